@@ -1,0 +1,48 @@
+// The data-access hooks through which every drawing routine reads its data.
+// The data are passed untyped: a hook gets the address of whatever the host
+// handed to the drawing routine. The plot engine's defaults report "Function
+// not defined" (code 15); the matrix module replaces them at start-up with its
+// RealMatrix adapters, and a host may install its own.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <type_traits>
+
+#include "platform/types.h"
+
+namespace lumaplot {
+
+using ColumnCountHook = std::int32_t (*)(const void* data);
+using RowCountHook = std::int32_t (*)(const void* data, std::int32_t col);
+using ElementHook = Real (*)(const void* data, std::int32_t row, std::int32_t col);
+
+// The code-15 defaults, each reporting under its own hook name.
+std::int32_t DefaultNColX(const void* data);
+std::int32_t DefaultNColY(const void* data);
+std::int32_t DefaultNRowX(const void* data, std::int32_t col);
+std::int32_t DefaultNRowY(const void* data, std::int32_t col);
+Real DefaultGetMX(const void* data, std::int32_t row, std::int32_t col);
+Real DefaultGetMY(const void* data, std::int32_t row, std::int32_t col);
+
+// Plain function pointers, constant-initialised, so that they hold their
+// defaults before any start-up code of another module replaces them.
+inline ColumnCountHook NColX = DefaultNColX;
+inline ColumnCountHook NColY = DefaultNColY;
+inline RowCountHook NRowX = DefaultNRowX;
+inline RowCountHook NRowY = DefaultNRowY;
+inline ElementHook GetMX = DefaultGetMX;
+inline ElementHook GetMY = DefaultGetMY;
+
+// The host data of the drawing routines take any type by reference; this gives
+// the untyped address that the hooks receive.
+template <typename T>
+const void* DataAddress(T& data) {
+  if constexpr (std::is_pointer_v<T>) {
+    return static_cast<const void*>(data);
+  } else {
+    return static_cast<const void*>(std::addressof(data));
+  }
+}
+
+}  // namespace lumaplot
