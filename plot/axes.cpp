@@ -1,0 +1,243 @@
+// DrawAxes in steps:
+//   1. both axes through Range;
+//   2. margins from the texts that will be written, the box and the scales;
+//   3. square adjustment (one axis's scale from the other's, that axis re-ranged);
+//   4. box, X ticks / grid / labels, X factor mark, Y ticks / grid / labels, the
+//      mark above the Y axis, the axis labels;
+//   5. the transformation XLeft / YTop.
+#include "plot/axes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/graph.h"
+#include "plot/limits.h"
+#include "plot/settings.h"
+#include "screen/status_line.h"
+#include "screen/utils.h"
+
+namespace lumaplot {
+namespace {
+
+// The seven working values of one axis, as Range gives them.
+struct AxisLayout {
+  Real Span = 1, Step = 1, FirstTick = 0, LastTick = 1, Factor = 1, Tail = 0;
+  int Intervals = 1;
+};
+
+AxisLayout RangeOf(Real lo, Real hi, Byte digits, Byte maxIntervals, bool minOnTick,
+                   bool maxOnTick) {
+  AxisLayout r;
+  Range(lo, hi, digits, maxIntervals, minOnTick, maxOnTick, r.Span, r.Step, r.FirstTick,
+        r.LastTick, r.Factor, r.Tail, r.Intervals);
+  return r;
+}
+
+// Round half away from zero, clamped to 16 bits. Truncation and the exact
+// fraction r - t keep this free of a library call in the per-point path.
+std::int16_t RoundToPixel(Real r) {
+  if (!(r > -32768.0)) return -32768;   // NaN too
+  if (r >= 32767.0) return 32767;
+  int t = static_cast<int>(r);
+  const Real f = r - t;
+  if (f >= 0.5) {
+    ++t;
+  } else if (f <= -0.5) {
+    --t;
+  }
+  return static_cast<std::int16_t>(std::clamp(t, -32768, 32767));
+}
+
+int RoundInt(Real r) { return RoundToPixel(r); }
+
+// The label texts of the ticks, from the last tick downwards, as DrawAxes
+// writes them (before any suppression).
+template <typename Visit>
+void ForEachTickLabel(const AxisLayout& axis, Visit visit) {
+  Real v = axis.LastTick / axis.Factor;
+  for (int k = 0; k <= axis.Intervals; ++k) {
+    visit(k, RealToText(v));
+    v -= axis.Step / axis.Factor;
+  }
+}
+
+bool HasFactor(const AxisLayout& axis) { return axis.Factor != 1.0; }
+
+std::string ExponentText(const AxisLayout& axis) { return RealToText(DecExponent(axis.Factor)); }
+
+int TopMarginPx() {
+  if (TopMargin != AutomaticSetting) return TopMargin * CharHeight;
+  return 2 * CharHeight + (PlotTitle.empty() ? 0 : CharHeight / 2);
+}
+
+int BottomMarginPx() {
+  if (BottomMargin != AutomaticSetting) return BottomMargin * CharHeight;
+  return 2 * CharHeight + CharHeight / 2 + (XLabel.empty() ? 0 : 2 * CharHeight);
+}
+
+int LeftMarginPx(const AxisLayout& y) {
+  if (LeftMargin != AutomaticSetting) return LeftMargin * CharWidth;
+  int w = 0;
+  ForEachTickLabel(y, [&](int, const std::string& s) { w = std::max(w, int(s.size())); });
+  if (HasFactor(y)) w = std::max(w, 3);
+  if (!VerticalYLabel) w = std::max(w, int(YLabel.size()) + (HasFactor(y) ? 4 : 0));
+  int px = w * CharWidth + 2 * CharWidth;
+  if (!YLabel.empty() && VerticalYLabel) px += 2 * CharWidth;
+  return px;
+}
+
+int RightMarginPx(const AxisLayout& x) {
+  if (RightMargin != AutomaticSetting) return RightMargin * CharWidth;
+  if (HasFactor(x)) return TextWidth(ExponentText(x)) + CharWidth;
+  return TextWidth(RealToText(x.LastTick)) / 2 + CharWidth;
+}
+
+Real SquareAspect() {
+  if (AspectRatio != MissingValue) return AspectRatio;
+  int xasp = 1, yasp = 1;
+  GetAspectRatio(xasp, yasp);
+  return yasp != 0 ? Real(xasp) / yasp : 1.0;
+}
+
+// One axis's scale follows the other's; that axis's limits are recomputed to
+// fill the box, then re-ranged so that the on-tick end keeps its tick while
+// the length (box size / new scale) stays the same.
+void SquareAdjust(AxisLayout& x, AxisLayout& y) {
+  const Real asp = SquareAspect();
+  if (SquareAdjustX == 0) {
+    YScale = XScale * asp;
+    const Real length = (BoxBottom - BoxTop) / YScale;
+    if (SquareKeepMin != 0) {
+      YMax = length + YMin;
+      y = RangeOf(YMin, YMax, YDigits, YIntervals, YMinOnTick, false);
+      if (YMinOnTick)
+        y = RangeOf(y.FirstTick, YMax - (YMin - y.FirstTick), YDigits, YIntervals, YMinOnTick,
+                    false);
+    } else {
+      YMin = YMax - length;
+      y = RangeOf(YMin, YMax, YDigits, YIntervals, false, YMaxOnTick);
+      if (YMaxOnTick)
+        y = RangeOf(YMin + (y.LastTick - YMax), y.LastTick, YDigits, YIntervals, false,
+                    YMaxOnTick);
+    }
+  } else {
+    XScale = YScale / asp;
+    const Real length = (BoxRight - BoxLeft) / XScale;
+    if (SquareKeepMin != 0) {
+      XMax = length + XMin;
+      x = RangeOf(XMin, XMax, XDigits, XIntervals, XMinOnTick, false);
+      if (XMinOnTick)
+        x = RangeOf(x.FirstTick, XMax - (XMin - x.FirstTick), XDigits, XIntervals, XMinOnTick,
+                    false);
+    } else {
+      XMin = XMax - length;
+      x = RangeOf(XMin, XMax, XDigits, XIntervals, false, XMaxOnTick);
+      if (XMaxOnTick)
+        x = RangeOf(XMin + (x.LastTick - XMax), x.LastTick, XDigits, XIntervals, false,
+                    XMaxOnTick);
+    }
+  }
+}
+
+void DrawXTicks(const AxisLayout& x, int tailXPx) {
+  ForEachTickLabel(x, [&](int k, std::string s) {
+    const int px = BoxRight - tailXPx - RoundInt(k * x.Step * XScale);
+    // The last label gives way to the factor mark under the box's corner.
+    if (k == 0 && HasFactor(x) && tailXPx < TextWidth(s) / 2 + 3 * CharWidth) s.clear();
+    if (GridOn) {
+      SetLineStyle(UserBitLn, LineStyles[8], NormWidth);
+      Line(px, BoxBottom, px, BoxTop);
+    }
+    SetLineStyle(SolidLn, 0, NormWidth);
+    Line(px, BoxBottom, px, BoxBottom - TickLength);
+    OutTextXY(px - TextWidth(s) / 2, BoxBottom + CharHeight, s);
+  });
+  if (HasFactor(x)) {
+    OutTextXY(BoxRight - TextWidth("x10 ") / 2, BoxBottom + CharHeight, "x10 ");
+    OutTextXY(BoxRight + CharWidth / 2, BoxBottom, ExponentText(x));
+  }
+}
+
+void DrawYTicks(const AxisLayout& y, int tailYPx) {
+  const bool markAbove = HasFactor(y) || (!VerticalYLabel && !YLabel.empty());
+  ForEachTickLabel(y, [&](int k, std::string s) {
+    // The top label gives way to the mark above the axis when it would touch it.
+    if (k == 0 && markAbove && CharHeight > tailYPx) s.clear();
+    const int py = BoxTop + tailYPx + RoundInt(k * y.Step * YScale);
+    if (GridOn) {
+      SetLineStyle(UserBitLn, LineStyles[9], NormWidth);
+      Line(BoxLeft, py, BoxRight, py);
+    }
+    SetLineStyle(SolidLn, 0, NormWidth);
+    Line(BoxLeft, py, BoxLeft + TickLength, py);
+    OutTextXY(BoxLeft - CharWidth - TextWidth(s), py - CharHeight / 2, s);
+  });
+  if (HasFactor(y) || !VerticalYLabel) {
+    std::string s;
+    if (HasFactor(y)) {
+      OutTextXY(BoxLeft - CharWidth, BoxTop - CharHeight - 1, ExponentText(y));
+      s = " x10";
+    }
+    if (!VerticalYLabel) s = YLabel + s;
+    // s ends where the raised exponent begins.
+    OutTextXY(BoxLeft - CharWidth - TextWidth(s), BoxTop - CharHeight / 2, s);
+  }
+}
+
+}  // namespace
+
+void DrawAxes() {
+  if (HoldPlot) return;
+
+  AxisLayout x = RangeOf(XMin, XMax, XDigits, XIntervals, XMinOnTick, XMaxOnTick);
+  AxisLayout y = RangeOf(YMin, YMax, YDigits, YIntervals, YMinOnTick, YMaxOnTick);
+
+  BoxTop = WinTop + TopMarginPx();
+  BoxBottom = WinBottom - BottomMarginPx();
+  YScale = (BoxBottom - BoxTop) / y.Span;
+  BoxLeft = WinLeft + LeftMarginPx(y);
+  BoxRight = WinRight - RightMarginPx(x);
+  XScale = (BoxRight - BoxLeft) / x.Span;
+
+  if (SquarePlot) SquareAdjust(x, y);
+
+  const int tailYPx = RoundInt(y.Tail * YScale);
+  const int tailXPx = RoundInt(x.Tail * XScale);
+
+  SetColor(AxisColor);
+  SetLineStyle(SolidLn, 0, NormWidth);
+  FullViewPort();
+  Rectangle(BoxLeft, BoxTop, BoxRight, BoxBottom);
+  SetTextJustify(LeftText, TopText);
+
+  DrawXTicks(x, tailXPx);
+  DrawYTicks(y, tailYPx);
+
+  if (!YLabel.empty() && VerticalYLabel)
+    VerticalText(WinLeft + CharWidth, (WinBottom - WinTop) / 2 + WinTop, YLabel);
+  if (!XLabel.empty()) {
+    SetTextJustify(CenterText, TopText);
+    OutTextXY((WinRight - WinLeft) / 2 + WinLeft, BoxBottom + 3 * CharHeight, XLabel);
+  }
+
+  YTop = y.LastTick + y.Tail;
+  XLeft = x.LastTick + x.Tail - x.Span;
+}
+
+std::int16_t XToPixel(Real v) { return RoundToPixel((v - XLeft) * XScale); }
+
+std::int16_t YToPixel(Real v) { return RoundToPixel((YTop - v) * YScale); }
+
+void VerticalText(int x, int y, const std::string& s) {
+  SetTextJustify(LeftText, TopText);
+  int top = y - (CharHeight * int(s.size())) / 2;
+  if (top < WinTop) top = WinTop;
+  char one[2] = {0, 0};
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    one[0] = s[i];
+    OutTextXY(x, top + int(i) * CharHeight, std::string(one, 1));
+  }
+}
+
+}  // namespace lumaplot

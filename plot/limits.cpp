@@ -1,0 +1,190 @@
+#include "plot/limits.h"
+
+#include <cmath>
+
+#include "plot/settings.h"
+#include "screen/errors.h"
+#include "screen/utils.h"
+
+namespace lumaplot {
+namespace {
+
+// A value that counts as data: not the missing mark, and finite (a NaN or an
+// infinity from a host hook would poison the limits and the axis arithmetic).
+bool Present(Real v) { return v != MissingValue && std::isfinite(v); }
+
+// Step 1 of both scans: with manual limits, both given means nothing to do;
+// otherwise the given ones are kept to be put back at the end.
+struct ManualCopy {
+  Real Min, Max;
+};
+
+bool BothManual(const Real& min, const Real& max) {
+  return ManualLimits && min != MissingValue && max != MissingValue;
+}
+
+// Steps 6 and 7: the equality test comes before the manual limits are applied.
+void CheckAndApplyManual(Real& min, Real& max, const ManualCopy& copy, const char* routine) {
+  if (min == max) NewError(true, routine, "", 6);
+  if (ManualLimits) {
+    if (copy.Min != MissingValue) min = copy.Min;
+    if (copy.Max != MissingValue) max = copy.Max;
+    if (min > max) NewError(true, routine, "", 7);
+  }
+}
+
+// Cap on |v| for RoundToStep: a multiple of 1, 2 and 5 well inside 32 bits,
+// so the tolerance step and the walk to a multiple cannot overflow.
+constexpr Real RoundLimit = 2.0e9;
+
+}  // namespace
+
+void FindExtremes(Real& min, Real& max, const void* a, const void* b, ColumnCountHook nColA,
+                  ColumnCountHook nColB, RowCountHook nRowA, RowCountHook /*nRowB*/,
+                  ElementHook getA, ElementHook getB) {
+  if (BothManual(min, max)) return;
+  const ManualCopy copy{min, max};
+  min = MissingValue;
+  max = MissingValue;
+
+  const auto update = [&](Real v) {
+    if (v > max || max == MissingValue) {
+      max = v;
+      if (min == MissingValue) min = v;
+    } else {
+      min = v;   // v < min: the caller only updates with values that change the result
+    }
+  };
+
+  const std::int32_t colsA = nColA(a);
+  const std::int32_t colsB = nColB(b);
+  if (colsB == colsA) {
+    for (std::int32_t c = 1; c <= colsA; ++c) {
+      const std::int32_t rows = nRowA(a, c);
+      for (std::int32_t r = 1; r <= rows; ++r) {
+        const Real v = getA(a, r, c);
+        if (!Present(v)) continue;
+        if (!Present(getB(b, r, c))) continue;
+        if (v > max || v < min || max == MissingValue) update(v);
+      }
+    }
+  } else {
+    for (std::int32_t c = 1; c <= colsA; ++c) {
+      const std::int32_t rows = nRowA(a, c);
+      for (std::int32_t r = 1; r <= rows; ++r) {
+        const Real v = getA(a, r, c);
+        if (!Present(v)) continue;
+        // Only a value that would change the result is worth testing against B.
+        if (!(v > max || v < min || max == MissingValue)) continue;
+        bool partner = false;
+        for (std::int32_t k = 1; k <= colsB && !partner; ++k) partner = Present(getB(b, r, k));
+        if (partner) update(v);
+      }
+    }
+  }
+  CheckAndApplyManual(min, max, copy, "FindExtremes");
+}
+
+void FindLimits(Real& min, Real& max, const void* m, std::int32_t firstCol, std::int32_t lastCol,
+                RowCountHook nRowM, ElementHook getM) {
+  if (BothManual(min, max)) return;
+  const ManualCopy copy{min, max};
+  min = MissingValue;
+  max = MissingValue;
+  for (std::int32_t c = firstCol; c <= lastCol; ++c) {
+    const std::int32_t rows = nRowM(m, c);
+    for (std::int32_t r = 1; r <= rows; ++r) {
+      const Real v = getM(m, r, c);
+      if (!Present(v)) continue;
+      if (v > max || max == MissingValue) max = v;
+      if (v < min || min == MissingValue) min = v;
+    }
+    if (c == lastCol) break;   // lastCol may be INT32_MAX from a host hook
+  }
+  CheckAndApplyManual(min, max, copy, "FindLimits");
+}
+
+std::int32_t RoundToStep(Real v, Byte m, int dir) {
+  if (m == 0) m = 1;
+  if (!(v > -RoundLimit)) v = -RoundLimit;   // NaN lands here too
+  if (v > RoundLimit) v = RoundLimit;
+  auto n = static_cast<std::int32_t>(std::round(v));   // halves away from zero
+  const Real t = m * 0.001;
+  if (dir > 0) {
+    if (n + t < v) ++n;
+  } else {
+    if (n - t > v) --n;
+  }
+  const int d = dir > 0 ? 1 : -1;
+  while (n % m != 0) n += d;
+  return n;
+}
+
+void Range(Real lo, Real hi, Real digits, Byte maxIntervals, bool minOnTick, bool maxOnTick,
+           Real& span, Real& step, Real& firstTick, Real& lastTick, Real& factor, Real& tail,
+           int& intervals) {
+  static constexpr Byte NiceSteps[] = {1, 2, 5};
+
+  const Real d = std::fabs(hi - lo);
+  if (!(lo < hi) || !std::isfinite(d) || !std::isfinite(lo) || !std::isfinite(hi)) {
+    NewError(true, "Range", "", 33);
+    return;
+  }
+  const int e = DecExponent(d);
+  Real u = Power(10, e + 1);
+  Real a = lo / u;
+  Real b = hi / u;
+
+  Real best = 0;
+  int bestN = 0;
+  Real bestStep = 0, bestL = 0, bestH = 0, bestFactor = 1;
+  for (int pass = 1; pass <= 2; ++pass) {
+    u /= 10;
+    a *= 10;
+    b *= 10;
+    // Ends beyond what RoundToStep can count (a tiny span far from zero) give
+    // no usable candidate in this pass.
+    if (!(std::fabs(a) < RoundLimit && std::fabs(b) < RoundLimit)) continue;
+    for (Byte m : NiceSteps) {
+      const std::int32_t l = minOnTick ? RoundToStep(a, m, RoundDown) : RoundToStep(a, m, RoundUp);
+      const std::int32_t h = maxOnTick ? RoundToStep(b, m, RoundUp) : RoundToStep(b, m, RoundDown);
+      const std::int32_t n = (h - l) / m;
+      if (n > maxIntervals) continue;
+      // With both ends on ticks, h > l whenever b > a; the guard keeps a
+      // degenerate candidate from dividing by zero.
+      Real ratio = 1.0;
+      if (minOnTick && maxOnTick) {
+        if (h == l) continue;
+        ratio = (b - a) / (h - l);
+      }
+      if (ratio >= best - 0.001 && n > bestN) {
+        bestN = n;
+        best = ratio;
+        bestStep = m;
+        bestL = l;
+        bestH = h;
+        bestFactor = u;
+      }
+    }
+  }
+  if (best == 0) {
+    NewError(true, "Range", "", 33);
+    return;
+  }
+
+  firstTick = bestL * bestFactor;
+  lastTick = bestH * bestFactor;
+  step = bestStep * bestFactor;
+  tail = 0;
+  span = lastTick - firstTick;
+  intervals = static_cast<int>(std::round(span / step));
+  if (!minOnTick) span = lastTick - lo;
+  if (!maxOnTick) {
+    tail = hi - lastTick;
+    span += tail;
+  }
+  factor = bestFactor;
+  if (Power(10, 1 - digits) < step && step < Power(10, digits) - 1) factor = 1.0;
+}
+
+}  // namespace lumaplot
