@@ -16,10 +16,12 @@ std::uint32_t LargestFreeBlock() {
 
 void SetHeapLimit(std::uint32_t bytes) { heapLimit = bytes; }
 
-void* HeapAllocate(std::uint32_t size) {
+void* HeapAllocate(std::uint32_t size) { return HeapAllocateCounted(size, size); }
+
+void* HeapAllocateCounted(std::uint32_t size, std::size_t storage) {
   if (size > LargestFreeBlock()) return nullptr;
   // A zero-byte block still gets its own address, so that it can be released.
-  void* block = std::malloc(size == 0 ? 1 : size);
+  void* block = std::malloc(storage == 0 ? 1 : storage);
   if (block == nullptr) return nullptr;
   bytesInUse += size;
   return block;

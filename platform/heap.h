@@ -4,6 +4,7 @@
 // tests lower the limit to see what the library does when a block cannot be had.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace lumaplot {
@@ -20,5 +21,10 @@ void SetHeapLimit(std::uint32_t bytes);
 // fit. Release it with HeapRelease and the same size.
 void* HeapAllocate(std::uint32_t size);
 void HeapRelease(void* block, std::uint32_t size);
+
+// Like HeapAllocate, but the block holds `storage` bytes while `size` bytes are
+// counted (matrices count 6 bytes an element and hold doubles). Release it
+// with HeapRelease and the counted size.
+void* HeapAllocateCounted(std::uint32_t size, std::size_t storage);
 
 }  // namespace lumaplot
