@@ -1,0 +1,38 @@
+// The pie chart: one column of the host's data as a pie, one sector per row
+// sized by the row's share of the column's absolute total, with a legend of
+// colour boxes, labels (GetLabel) and percentages right of the pie.
+#pragma once
+
+#include <cstdint>
+
+#include "charts/chart_labels.h"
+#include "plot/data_hooks.h"
+#include "platform/types.h"
+
+namespace lumaplot {
+
+// [SECTION] Settings and state
+inline ByteSet ExplodedSectors;        // sector numbers drawn pulled out of the pie; empty
+inline Real ExplodeFactor = 0.25;      // pull-out distance, fraction of the pie radius
+inline std::int32_t ChartColumn = 0;   // matrix column of the current pie chart or histogram
+
+// [SECTION] Routines
+
+// Draws column `column` of m as a pie and runs the plot menu; returns when the
+// user chooses Continue (at once after drawing when StatusLineOn is false).
+// Data are read through NRowY and GetMY; sector i takes FillPattern(i) and
+// CurveColor(i). Fatal errors from "PieChart": 17 "Too many elements" (more
+// than 255 rows, before anything is drawn), 16 "Sum = 0" (the absolute values
+// add up to 0, or to no finite number; after the window is cleared).
+void PieChart(const void* m, std::int32_t column);
+
+template <typename M>
+void PieChart(M& m, std::int32_t column) {
+  PieChart(DataAddress(m), column);
+}
+
+// The drawing routine that PieChart hands to PlotMenu: repaints the pie of
+// PlotY's column ChartColumn, reading the data afresh.
+void DrawPieChart();
+
+}  // namespace lumaplot
