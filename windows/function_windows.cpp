@@ -1,0 +1,169 @@
+#include "windows/function_windows.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/graph.h"
+#include "platform/keyboard.h"
+#include "platform/program.h"
+#include "plot/attributes.h"
+#include "plot/axes.h"
+#include "plot/data_hooks.h"
+#include "plot/markers.h"
+#include "plot/plot_menu.h"
+#include "plot/settings.h"
+#include "screen/errors.h"
+#include "screen/status_line.h"
+#include "screen/utils.h"
+
+namespace lumaplot {
+namespace {
+
+const std::string RunningMessage = "DPlotting..." + std::string(29, ' ') + "ESC - terminate";
+const std::string PausedPrefix = "DPlotting paused.      ";
+
+[[noreturn]] void Fail(const char* routine, std::uint16_t code) {
+  NewError(true, routine, "", code);
+  EndProgram();   // not reached: a fatal report ends the program
+}
+
+int CurvesDefined() {
+  int curves = 0;
+  for (int w = 1; w <= WindowCount; ++w) curves += WindowTable[w].FuncCount;
+  return curves;
+}
+
+void LoadMapping(const FunctionWindow& w) {
+  YTop = w.YTop;
+  XLeft = w.XLeft;
+  XScale = w.XScale;
+  YScale = w.YScale;
+}
+
+void ShowRunningMessage() {
+  if (StatusLineOn) StatusMessage(2, RunningMessage, MessageAttr);
+  SetTextJustify(LeftText, TopText);
+}
+
+// Function f at step t, FuncX first.
+PixelPoint FunctionPoint(std::int32_t t, std::int32_t f) {
+  const std::int16_t x = XToPixel(FuncX(t, f));
+  const std::int16_t y = YToPixel(FuncY(t, f));
+  return {x, y};
+}
+
+// The marker sits on p and is clipped MarkerSize pixels outside the box: the
+// viewport is widened by MarkerSize and the point shifted to match.
+void DrawWindowMarker(const FunctionWindow& w, std::int32_t f, PixelPoint p) {
+  const Byte kind = MarkerType(f);
+  if (kind == 0) return;
+  SetViewPort(w.BoxLeft - MarkerSize, w.BoxTop - MarkerSize, w.BoxRight + MarkerSize,
+              w.BoxBottom + MarkerSize, ClipOn);
+  SetColor(MapColor(MarkerColor(f)));
+  SetLineStyle(SolidLn, 0, NormWidth);
+  DrawMarker(p.X + MarkerSize, p.Y + MarkerSize, kind);
+}
+
+void DrawWindowSegment(const FunctionWindow& w, std::int32_t f, PixelPoint from, PixelPoint to) {
+  if (CurveStyle(f) == 0) return;
+  SetViewPort(w.BoxLeft, w.BoxTop, w.BoxRight, w.BoxBottom, ClipOn);
+  SetColor(MapColor(CurveColor(f)));
+  SetLineStyle(SolidLn, 0, CurveWidth(f));
+  Line(from.X, from.Y, to.X, to.Y);
+}
+
+// Step 1 of every function, whatever its number of steps. Returns the largest
+// number of steps.
+std::int32_t DrawStartPoints() {
+  std::int32_t steps = 0;
+  int k = 0;
+  for (int wi = 1; wi <= WindowCount; ++wi) {
+    const FunctionWindow& w = WindowTable[wi];
+    LoadMapping(w);
+    for (int i = 1; i <= w.FuncCount; ++i) {
+      const std::int32_t f = w.Funcs[i];
+      steps = std::max(steps, NRowY(nullptr, f));
+      LastPoint[++k] = FunctionPoint(1, f);
+      DrawWindowMarker(w, f, LastPoint[k]);
+    }
+  }
+  return steps;
+}
+
+// True when the user chose to stop.
+bool CheckPause() {
+  if (!KeyPressed()) return false;
+  bool stop = false;
+  CheckBreakKey(KeyEsc, PausedPrefix, stop);
+  if (!stop) ShowRunningMessage();
+  return stop;
+}
+
+}  // namespace
+
+void InitWindow(Real xMin, Real yMin, Real xMax, Real yMax, const ByteSet& functions) {
+  InitGraphMode();
+  if (WindowCount >= MaxWindows) Fail("InitWindow", ErrTooManyWindows);
+  for (int f = MaxWindowFunction + 1; f <= 255; ++f) {
+    if (functions.Contains(f)) Fail("InitWindow", ErrInvalidFunctionNumber);
+  }
+  FunctionWindow w;
+  for (int f = 1; f <= MaxWindowFunction; ++f) {
+    if (functions.Contains(f)) w.Funcs[++w.FuncCount] = static_cast<Byte>(f);
+  }
+  if (w.FuncCount == 0) Fail("InitWindow", ErrNoWindowFunctions);
+  // LastPoint has one slot per curve of all windows together.
+  if (CurvesDefined() + w.FuncCount > MaxWindowCurves) Fail("InitWindow", ErrTooManyWindows);
+
+  Axis(xMin, yMin, xMax, yMax);
+  ClearPlotWindow();
+  DrawAxes();
+
+  w.YTop = YTop;
+  w.XLeft = XLeft;
+  w.XScale = XScale;
+  w.YScale = YScale;
+  w.BoxLeft = static_cast<std::int16_t>(BoxLeft);
+  w.BoxTop = static_cast<std::int16_t>(BoxTop);
+  w.BoxRight = static_cast<std::int16_t>(BoxRight);
+  w.BoxBottom = static_cast<std::int16_t>(BoxBottom);
+  WindowTable[++WindowCount] = w;
+}
+
+void DPlot(WindowFunctionHook fx, WindowFunctionHook fy) {
+  if (WindowCount == 0) Fail("DPlot", ErrWindowsNotInitialised);
+  if (fx == nullptr || fy == nullptr) Fail("DPlot", ErrFunctionNotDefined);
+  FuncX = fx;
+  FuncY = fy;
+  Redrawable = false;   // an animation cannot be replayed by the menu's redraws
+  PlotMenu(RunDPlot);
+}
+
+void RunDPlot() {
+  ShowRunningMessage();
+  const std::int32_t steps = DrawStartPoints();
+
+  for (std::int32_t t = 2; t <= steps; ++t) {
+    int k = 0;
+    for (int wi = 1; wi <= WindowCount; ++wi) {
+      const FunctionWindow& w = WindowTable[wi];
+      LoadMapping(w);
+      for (int i = 1; i <= w.FuncCount; ++i) {
+        if (CheckPause()) {
+          WindowCount = 0;
+          return;
+        }
+        const std::int32_t f = w.Funcs[i];
+        ++k;
+        if (NRowY(nullptr, f) < t) continue;   // this curve has ended
+        const PixelPoint p = FunctionPoint(t, f);
+        DrawWindowSegment(w, f, LastPoint[k], p);
+        DrawWindowMarker(w, f, p);
+        LastPoint[k] = p;
+      }
+    }
+  }
+  WindowCount = 0;
+}
+
+}  // namespace lumaplot
