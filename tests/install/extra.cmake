@@ -1,0 +1,23 @@
+# Installs the current build into a prefix of its own, then builds the tiny
+# host program against that prefix alone, once through pkg-config and once
+# through find_package(Lumaplot), and runs each headless.
+set(install_dir "${CMAKE_CURRENT_BINARY_DIR}/install")
+set(install_script "${CMAKE_CURRENT_SOURCE_DIR}/install/install_test.sh")
+set(install_host "${CMAKE_CURRENT_SOURCE_DIR}/install/host")
+set(install_flags "")
+if(LUMAPLOT_SANITIZE)
+  set(install_flags "-fsanitize=address,undefined")
+endif()
+
+add_test(NAME install.Install
+  COMMAND bash "${install_script}" install "${CMAKE_BINARY_DIR}" "${install_dir}/prefix")
+set_tests_properties(install.Install PROPERTIES FIXTURES_SETUP lumaplot_installed)
+
+add_test(NAME install.PkgConfigHost
+  COMMAND bash "${install_script}" pkg-config "${install_dir}/prefix" "${install_host}"
+          "${install_dir}/pkg-config-host" "${CMAKE_CXX_COMPILER}" "${install_flags}")
+add_test(NAME install.CMakePackageHost
+  COMMAND bash "${install_script}" cmake-package "${install_dir}/prefix" "${install_host}"
+          "${install_dir}/cmake-package-host" "${CMAKE_CXX_COMPILER}" "${install_flags}")
+set_tests_properties(install.PkgConfigHost install.CMakePackageHost PROPERTIES
+  FIXTURES_REQUIRED lumaplot_installed)

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# The install test's steps, one per CTest entry:
+#   install_test.sh install BUILD PREFIX
+#   install_test.sh pkg-config PREFIX HOSTDIR WORKDIR CXX [FLAGS]
+#   install_test.sh cmake-package PREFIX HOSTDIR WORKDIR CXX [FLAGS]
+# The host program is built against PREFIX only, then run headless.
+set -euo pipefail
+
+expected="host: 3 x 4, sum 60, through the hooks 60"
+
+run_host() {
+  local output
+  output=$(LUMAPLOT_DISPLAY=headless LUMAPLOT_KEYS="" "$1" </dev/null)
+  echo "$output"
+  if [ "$output" != "$expected" ]; then
+    echo "install_test: expected: $expected" >&2
+    exit 1
+  fi
+}
+
+step=$1
+shift
+case "$step" in
+  install)
+    build=$1 prefix=$2
+    rm -rf "$prefix"
+    cmake --install "$build" --prefix "$prefix"
+    test -f "$prefix/include/lumaplot/lumaplot.h"
+    ;;
+  pkg-config)
+    prefix=$1 hostdir=$2 work=$3 cxx=$4 flags=${5:-}
+    rm -rf "$work" && mkdir -p "$work"
+    pc=$(find "$prefix" -name lumaplot.pc -print -quit)
+    test -n "$pc" || { echo "install_test: no lumaplot.pc under $prefix" >&2; exit 1; }
+    export PKG_CONFIG_PATH
+    PKG_CONFIG_PATH="$(dirname "$pc")"
+    # shellcheck disable=SC2046,SC2086
+    "$cxx" $flags $(pkg-config --cflags lumaplot) "$hostdir/host.cpp" -o "$work/host" \
+      $(pkg-config --libs lumaplot)
+    run_host "$work/host"
+    ;;
+  cmake-package)
+    prefix=$1 hostdir=$2 work=$3 cxx=$4 flags=${5:-}
+    rm -rf "$work"
+    generator=()
+    if command -v ninja >/dev/null 2>&1; then generator=(-G Ninja); fi
+    cmake -S "$hostdir" -B "$work" "${generator[@]}" -DCMAKE_PREFIX_PATH="$prefix" \
+      -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" \
+      >"$work.configure.log" 2>&1 || { cat "$work.configure.log"; exit 1; }
+    cmake --build "$work"
+    run_host "$work/host"
+    ;;
+  *)
+    echo "install_test: unknown step $step" >&2
+    exit 2
+    ;;
+esac
