@@ -1,0 +1,194 @@
+// Lines, rectangles and single pixels.
+//
+// A line is the Bresenham line of its two ends: stepping along the major axis,
+// pixel i (from the first end) sits on the minor axis at
+//   t(i) = floor((2 * i * m + n) / (2 * n))
+// for n major and m minor steps, i.e. the line's exact position rounded half
+// up. Clipping solves that formula for the first and last i inside the clip
+// rectangle, in 128-bit arithmetic, so only visible pixels are stepped over and
+// a clipped line has exactly the pixels of the unclipped one.
+#include <algorithm>
+#include <cstring>
+
+#include "platform/device_state.h"
+
+namespace lumaplot {
+
+using device::ClipRect;
+using device::Coord;
+using device::Graph;
+
+namespace {
+
+using Wide = __int128;
+
+constexpr std::uint16_t SolidPattern = 0xFFFF;
+
+// Smallest integer >= p / q for q > 0.
+Wide CeilDiv(Wide p, Wide q) { return p >= 0 ? (p + q - 1) / q : -((-p) / q); }
+
+}  // namespace
+
+namespace device {
+
+std::uint16_t CurrentLinePattern() {
+  switch (Graph.St.LineStyle) {
+    case DottedLn: return 0x3333;
+    case CenterLn: return 0x1E3F;   // long dash, gap, short dash, gap
+    case DashedLn: return 0x1F1F;
+    case UserBitLn: return Graph.St.LinePattern;
+    default: return SolidPattern;
+  }
+}
+
+void ThinLine(Coord x1, Coord y1, Coord x2, Coord y2, std::uint8_t color, std::uint16_t pattern,
+              const ClipRect& clip) {
+  if (clip.Empty() || pattern == 0) return;
+  if (x1 == x2 && y1 == y2) {
+    if (clip.Contains(x1, y1) && (pattern & 1)) *PixelAddress(x1, y1) = color;
+    return;
+  }
+
+  // Major axis a, minor axis b; the line runs towards growing a. Drawn from
+  // its other end, it keeps the same pixels, and the pattern counts from the
+  // caller's first end.
+  const bool majorX = (x2 > x1 ? x2 - x1 : x1 - x2) >= (y2 > y1 ? y2 - y1 : y1 - y2);
+  Coord a1 = majorX ? x1 : y1, b1 = majorX ? y1 : x1;
+  Coord a2 = majorX ? x2 : y2, b2 = majorX ? y2 : x2;
+  const bool reversed = a2 < a1;
+  if (reversed) {
+    std::swap(a1, a2);
+    std::swap(b1, b2);
+  }
+  const Coord n = a2 - a1;   // > 0
+  const Coord sb = b2 >= b1 ? 1 : -1;
+  const Coord m = (b2 - b1) * sb;
+  const Coord a0Clip = majorX ? clip.X0 : clip.Y0, a1Clip = majorX ? clip.X1 : clip.Y1;
+  const Coord b0Clip = majorX ? clip.Y0 : clip.X0, b1Clip = majorX ? clip.Y1 : clip.X1;
+
+  // Steps i with a inside the clip.
+  Wide first = std::max<Wide>(0, a0Clip - a1);
+  Wide last = std::min<Wide>(n, a1Clip - a1);
+  // Steps with b inside: t(i) within [tLow, tHigh].
+  const Coord tLow = sb > 0 ? b0Clip - b1 : b1 - b1Clip;
+  const Coord tHigh = sb > 0 ? b1Clip - b1 : b1 - b0Clip;
+  if (tHigh < 0 || tLow > m) return;
+  if (tLow > 0) first = std::max<Wide>(first, CeilDiv(Wide(2 * tLow - 1) * n, Wide(2) * m));
+  if (tHigh < m) last = std::min<Wide>(last, CeilDiv(Wide(2 * tHigh + 1) * n, Wide(2) * m) - 1);
+  if (first > last) return;
+
+  const Coord n2 = 2 * n, m2 = 2 * m;
+  const Wide num = Wide(2) * first * m + n;
+  Coord rem = static_cast<Coord>(num % n2);
+  const Coord t0 = static_cast<Coord>(num / n2);
+  const Coord i0 = static_cast<Coord>(first), i1 = static_cast<Coord>(last);
+
+  const Coord w = Graph.Fb.Width;
+  const Coord startA = a1 + i0, startB = b1 + sb * t0;
+  const Coord sx = majorX ? startA : startB, sy = majorX ? startB : startA;
+  CheckInside(sx, sy, "a line");
+  {
+    const Wide tEnd = (Wide(2) * i1 * m + n) / n2;
+    const Coord endB = b1 + sb * static_cast<Coord>(tEnd);
+    CheckInside(majorX ? a1 + i1 : endB, majorX ? endB : a1 + i1, "a line");
+  }
+  std::uint8_t* p = PixelAddress(sx, sy);
+  const Coord count = i1 - i0 + 1;
+
+  if (m == 0 && majorX && pattern == SolidPattern) {
+    std::memset(p, color, static_cast<std::size_t>(count));
+    return;
+  }
+  const std::ptrdiff_t majorStep = majorX ? 1 : w;
+  const std::ptrdiff_t minorStep = majorX ? sb * w : sb;
+
+  if (pattern == SolidPattern) {
+    for (Coord k = 0; k < count; ++k) {
+      *p = color;
+      p += majorStep;
+      rem += m2;
+      if (rem >= n2) {
+        rem -= n2;
+        p += minorStep;
+      }
+    }
+    return;
+  }
+  // Pattern bit of step i: i from the first end, or n - i drawn from the other.
+  unsigned bit = static_cast<unsigned>((reversed ? n - i0 : i0) & 15);
+  const unsigned bitStep = reversed ? 15u : 1u;   // -1 or +1 modulo 16
+  for (Coord k = 0; k < count; ++k) {
+    if ((pattern >> bit) & 1u) *p = color;
+    bit = (bit + bitStep) & 15u;
+    p += majorStep;
+    rem += m2;
+    if (rem >= n2) {
+      rem -= n2;
+      p += minorStep;
+    }
+  }
+}
+
+void StyledLine(Coord x1, Coord y1, Coord x2, Coord y2, std::uint8_t color, std::uint16_t pattern,
+                int thickness, const ClipRect& clip) {
+  ThinLine(x1, y1, x2, y2, color, pattern, clip);
+  if (thickness != ThickWidth) return;
+  // Across the line's direction: pattern steps stay those of the middle line.
+  const bool flat = (x2 > x1 ? x2 - x1 : x1 - x2) >= (y2 > y1 ? y2 - y1 : y1 - y2);
+  const Coord ox = flat ? 0 : 1, oy = flat ? 1 : 0;
+  ThinLine(x1 - ox, y1 - oy, x2 - ox, y2 - oy, color, pattern, clip);
+  ThinLine(x1 + ox, y1 + oy, x2 + ox, y2 + oy, color, pattern, clip);
+}
+
+}  // namespace device
+
+namespace {
+
+void DrawLine(Coord x1, Coord y1, Coord x2, Coord y2) {
+  const device::State& s = Graph.St;
+  device::StyledLine(device::ScreenX(x1), device::ScreenY(y1), device::ScreenX(x2),
+                     device::ScreenY(y2), static_cast<std::uint8_t>(s.Color),
+                     device::CurrentLinePattern(), s.LineThickness, device::CurrentClip());
+}
+
+}  // namespace
+
+void MoveTo(int x, int y) {
+  Graph.St.PenX = x;
+  Graph.St.PenY = y;
+}
+
+void LineTo(int x, int y) {
+  DrawLine(Graph.St.PenX, Graph.St.PenY, x, y);
+  MoveTo(x, y);
+}
+
+void Line(int x1, int y1, int x2, int y2) { DrawLine(x1, y1, x2, y2); }
+
+int GetX() { return Graph.St.PenX; }
+int GetY() { return Graph.St.PenY; }
+
+void Rectangle(int x1, int y1, int x2, int y2) {
+  const Coord left = std::min(x1, x2), right = std::max(x1, x2);
+  const Coord top = std::min(y1, y2), bottom = std::max(y1, y2);
+  // A thick outline's horizontal sides reach over the corners, so that the
+  // corners are square instead of notched.
+  const Coord over = Graph.St.LineThickness == ThickWidth ? 1 : 0;
+  DrawLine(left - over, top, right + over, top);
+  DrawLine(right, top, right, bottom);
+  DrawLine(right + over, bottom, left - over, bottom);
+  DrawLine(left, bottom, left, top);
+}
+
+void PutPixel(int x, int y, int color) {
+  const Coord sx = device::ScreenX(x), sy = device::ScreenY(y);
+  if (device::CurrentClip().Contains(sx, sy)) *device::PixelAddress(sx, sy) = device::ColorIndex(color);
+}
+
+int GetPixel(int x, int y) {
+  const Coord sx = device::ScreenX(x), sy = device::ScreenY(y);
+  if (sx < 0 || sy < 0 || sx >= Graph.Fb.Width || sy >= Graph.Fb.Height) return 0;
+  return *device::PixelAddress(sx, sy);
+}
+
+}  // namespace lumaplot

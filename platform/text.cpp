@@ -1,0 +1,96 @@
+// Text in the 8 x 8 code page 437 font, horizontal, magnified by a whole
+// factor. Only the glyphs' set pixels are drawn (the background shows
+// through), clipped pixel by pixel to the clip rectangle.
+#include <algorithm>
+
+#include "platform/device_state.h"
+#include "platform/font.h"
+
+namespace lumaplot {
+
+using device::ClipRect;
+using device::Coord;
+using device::Graph;
+
+namespace {
+
+constexpr int GlyphSize = 8;   // pixels, both ways, at magnification 1
+constexpr int MaxTextSize = 10;
+
+void DrawGlyph(unsigned char c, Coord left, Coord top, int size, std::uint8_t color,
+               const ClipRect& clip) {
+  const Coord extent = GlyphSize * size;
+  if (left > clip.X1 || top > clip.Y1 || left + extent - 1 < clip.X0 || top + extent - 1 < clip.Y0) {
+    return;
+  }
+  const std::uint8_t* rows = Font8x8[c];
+  for (int r = 0; r < GlyphSize; ++r) {
+    const std::uint8_t bits = rows[r];
+    if (bits == 0) continue;
+    for (int k = 0; k < size; ++k) {
+      const Coord y = top + r * size + k;
+      if (y < clip.Y0 || y > clip.Y1) continue;
+      for (int b = 0; b < GlyphSize; ++b) {
+        if (!((bits << b) & 0x80)) continue;
+        const Coord x0 = left + b * size;
+        device::FillSpan(y, x0, x0 + size - 1, color, clip);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void SetTextJustify(int horiz, int vert) {
+  if (horiz < LeftText || horiz > RightText || vert < BottomText || vert > TopText) {
+    Graph.Result = GrError;
+    return;
+  }
+  Graph.St.HorizJustify = horiz;
+  Graph.St.VertJustify = vert;
+}
+
+void SetTextStyle(int font, int direction, int charSize) {
+  // FIXME: only the default font, written horizontally: the library's callers
+  // use nothing else; other fonts and vertical text draw as that.
+  (void)font;
+  (void)direction;
+  Graph.St.TextSize = std::clamp(charSize, 1, MaxTextSize);
+}
+
+int TextWidth(const std::string& text) {
+  return GlyphSize * Graph.St.TextSize * static_cast<int>(text.size());
+}
+
+int TextHeight(const std::string& text) {
+  (void)text;
+  return GlyphSize * Graph.St.TextSize;
+}
+
+void OutTextXY(int x, int y, const std::string& text) {
+  const device::State& s = Graph.St;
+  const Coord width = static_cast<Coord>(GlyphSize) * s.TextSize * static_cast<Coord>(text.size());
+  const Coord height = GlyphSize * s.TextSize;
+  Coord left = device::ScreenX(x), top = device::ScreenY(y);
+  if (s.HorizJustify == CenterText) left -= width / 2;
+  if (s.HorizJustify == RightText) left -= width;
+  if (s.VertJustify == CenterText) top -= height / 2;
+  if (s.VertJustify == BottomText) top -= height;
+
+  const ClipRect clip = device::CurrentClip();
+  if (clip.Empty() || top > clip.Y1 || top + height - 1 < clip.Y0) return;
+  const Coord step = GlyphSize * s.TextSize;
+  const std::uint8_t color = static_cast<std::uint8_t>(s.Color);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const Coord gx = left + static_cast<Coord>(i) * step;
+    if (gx > clip.X1) break;
+    DrawGlyph(static_cast<unsigned char>(text[i]), gx, top, s.TextSize, color, clip);
+  }
+}
+
+void OutText(const std::string& text) {
+  OutTextXY(Graph.St.PenX, Graph.St.PenY, text);
+  if (Graph.St.HorizJustify == LeftText) Graph.St.PenX += TextWidth(text);
+}
+
+}  // namespace lumaplot
