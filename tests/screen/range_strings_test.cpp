@@ -1,0 +1,216 @@
+// Range strings: the value lists DefAttr makes, the assignment of SetAttrTable,
+// the fatal syntax errors, and random strings that must never break a table.
+#include "screen/range_strings.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "platform/keyboard.h"
+#include "screen/utils.h"
+#include "support/child_process.h"
+
+namespace lumaplot {
+namespace {
+
+using testing::RunInChild;
+
+std::vector<int> Values(const std::string& s, int maxValue) {
+  RangeValues values;
+  Byte count = 0;
+  DefAttr(s, values, count, static_cast<Byte>(maxValue));
+  std::vector<int> list;
+  for (int i = 1; i <= count; ++i) list.push_back(values[i]);
+  return list;
+}
+
+std::vector<int> Sequence(int from, int to) {
+  std::vector<int> list;
+  for (int v = from;; v += from <= to ? 1 : -1) {
+    list.push_back(v);
+    if (v == to) break;
+  }
+  return list;
+}
+
+std::vector<int> Join(std::vector<int> a, const std::vector<int>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+struct ListCase {
+  const char* Text;
+  int MaxValue;
+  std::vector<int> Expected;
+};
+
+class DefAttrTest : public ::testing::TestWithParam<ListCase> {};
+
+TEST_P(DefAttrTest, MakesTheList) {
+  EXPECT_EQ(Values(GetParam().Text, GetParam().MaxValue), GetParam().Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, DefAttrTest,
+    ::testing::Values(
+        ListCase{"1..16", 15, Sequence(1, 15)},            // upper end lowered
+        ListCase{"16..1", 15, Sequence(15, 1)},            // downwards, start lowered
+        ListCase{"1..16", 100, Sequence(1, 16)},
+        ListCase{"2..15,1", 15, Join(Sequence(2, 15), {1})},
+        ListCase{"1..3,3*9", 15, {1, 2, 3, 9, 9, 9}},
+        ListCase{"0", 15, {0}},
+        ListCase{"20", 15, {20}},                     // a single value is not limited
+        ListCase{" 2 .. 4 , 7", 15, {2, 3, 4, 7}},
+        ListCase{"\t2\t..4", 15, {2, 3, 4}},
+        ListCase{"2*3", 15, {3, 3}},
+        ListCase{"0*3", 15, {}},
+        ListCase{"3*20", 15, {15, 15, 15}},           // the repeated value is lowered
+        ListCase{"5..5", 15, {5}},
+        ListCase{"0000000001..5", 15, {1}},           // cut to 10 characters first
+        ListCase{"300", 255, {44}},                   // low byte of the 16-bit number
+        ListCase{"-1", 15, {255}},                    // low byte before any limit
+        ListCase{"-1..2", 15, Sequence(15, 2)},            // 255 lowered to 15
+        ListCase{"+7", 15, {7}},
+        ListCase{"-32768", 255, {0}},
+        ListCase{"32767", 255, {255}},
+        ListCase{"1..3,10..8", 15, {1, 2, 3, 10, 9, 8}}));
+
+// Lists hold at most 100 values; later items are still read.
+TEST(DefAttrCap, ListsStopAt100Values) {
+  EXPECT_EQ(Values("1..100,1..100", 100).size(), 100u);
+  EXPECT_EQ(Values("200*5", 15), std::vector<int>(100, 5));   // n lowered to 100
+  EXPECT_EQ(Values("255..0", 255), Sequence(255, 156));
+  EXPECT_EQ(Values("60*1,60*2", 15), Join(std::vector<int>(60, 1), std::vector<int>(40, 2)));
+}
+
+// The line the text screen shows for error 32 naming text.
+std::string SyntaxErrorLine(const std::string& text) {
+  return PadRight("* Fatal error * 32 * DefAttr * Sintax error in string \"" + text + "\"", 79) +
+         "\n";
+}
+
+struct SyntaxCase {
+  const char* Text;
+  const char* Named;   // the text the message names
+};
+
+class DefAttrSyntaxTest : public ::testing::TestWithParam<SyntaxCase> {};
+
+TEST_P(DefAttrSyntaxTest, EndsTheProgramNamingTheText) {
+  const std::string text = GetParam().Text;
+  const auto result = RunInChild([&] {
+    UseKeyScript("Enter");
+    RangeValues values;
+    Byte count = 0;
+    DefAttr(text, values, count, 15);
+  });
+  EXPECT_TRUE(result.Exited);
+  EXPECT_EQ(result.ExitStatus, 0);
+  EXPECT_FALSE(result.ReturnedNormally);
+  EXPECT_EQ(result.Stdout, SyntaxErrorLine(GetParam().Named));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, DefAttrSyntaxTest,
+    ::testing::Values(SyntaxCase{"1..x", "x"}, SyntaxCase{"abc", "abc"}, SyntaxCase{"", ""},
+                      SyntaxCase{"   ", "   "},          // only blanks: the string itself
+                      SyntaxCase{"1,,2", ""},            // an empty item
+                      SyntaxCase{",", ""}, SyntaxCase{"..5", ""}, SyntaxCase{"3*", ""},
+                      SyntaxCase{"1..2..3", "2..3"},     // split at the first ".."
+                      SyntaxCase{"+", "+"}, SyntaxCase{"-", "-"}, SyntaxCase{"1.5", "1.5"},
+                      SyntaxCase{"32768", "32768"},      // outside 16 bits
+                      SyntaxCase{"-32769", "-32769"}, SyntaxCase{"0x10", "0x10"},
+                      SyntaxCase{"$10", "$10"}, SyntaxCase{"1e3", "1e3"},
+                      SyntaxCase{"12345678901", "1234567890"},   // cut to 10 first
+                      SyntaxCase{"1*2*3", "2*3"}, SyntaxCase{"4..2*3", "2*3"},
+                      SyntaxCase{"1..16,1..x", "x"}));
+
+RangeTable Filled(Byte v) {
+  RangeTable t;
+  for (int k = 1; k <= 100; ++k) t[k] = v;
+  return t;
+}
+
+TEST(SetAttrTable, UsesTheValuesInTurn) {
+  RangeTable t = Filled(99);
+  SetAttrTable("1..100", "2..15,1", 15, t);
+  EXPECT_EQ(t[1], 2);
+  EXPECT_EQ(t[14], 15);
+  EXPECT_EQ(t[15], 1);
+  EXPECT_EQ(t[16], 2);
+  EXPECT_EQ(t[100], (100 % 15) + 1);
+}
+
+TEST(SetAttrTable, LeavesEntriesNotNamed) {
+  RangeTable t = Filled(99);
+  SetAttrTable("1..3", "7", 15, t);
+  EXPECT_EQ(t[1], 7);
+  EXPECT_EQ(t[3], 7);
+  EXPECT_EQ(t[4], 99);
+  EXPECT_EQ(t[100], 99);
+}
+
+TEST(SetAttrTable, FollowsTheOrderOfTheIndices) {
+  RangeTable t = Filled(99);
+  SetAttrTable("3..1", "1..3", 15, t);
+  EXPECT_EQ(t[3], 1);
+  EXPECT_EQ(t[2], 2);
+  EXPECT_EQ(t[1], 3);
+}
+
+TEST(SetAttrTable, IndicesOutside1To100AreSkippedButUseTheirValue) {
+  RangeTable t = Filled(99);
+  // 0, then 1 and 2; 500 is 244 (low byte), -1 is 255: both outside, no write.
+  SetAttrTable("0..2,500,-1,5", "1..5", 15, t);
+  EXPECT_EQ(t[1], 2);
+  EXPECT_EQ(t[2], 3);
+  EXPECT_EQ(t[5], 1);   // the sixth index: values 1..5 started again
+  EXPECT_EQ(Filled(99)[3], t[3]);
+  t[1] = t[2] = t[5] = 99;
+  EXPECT_EQ(t, Filled(99));
+}
+
+TEST(SetAttrTable, ARangeOfIndicesIsLoweredTo100) {
+  RangeTable t = Filled(99);
+  SetAttrTable("98..250", "4", 15, t);
+  EXPECT_EQ(t[97], 99);
+  EXPECT_EQ(t[98], 4);
+  EXPECT_EQ(t[100], 4);
+}
+
+TEST(SetAttrTable, AValueStringWithoutValuesLeavesTheTable) {
+  RangeTable t = Filled(99);
+  SetAttrTable("1..100", "0*5", 15, t);
+  EXPECT_EQ(t, Filled(99));
+}
+
+// Any string of up to 255 characters gives a table or error 32: never a crash,
+// a hang or a write outside the table (the sanitizer build watches the writes).
+TEST(RangeStringsFuzz, RandomStringsGiveATableOrError32) {
+  std::mt19937 random(20240611);
+  const std::string alphabet = "0123456789..**,,+- \tx9";
+  for (int i = 0; i < 150; ++i) {
+    const int length = static_cast<int>(random() % 256);
+    std::string indices, values;
+    for (int k = 0; k < length; ++k) indices += alphabet[random() % alphabet.size()];
+    for (int k = 0; k < length % 40; ++k) values += alphabet[random() % alphabet.size()];
+    SCOPED_TRACE("indices \"" + indices + "\" values \"" + values + "\"");
+    const auto result = RunInChild([&] {
+      UseKeyScript("Enter");
+      RangeTable guarded[3] = {Filled(77), Filled(0), Filled(77)};
+      SetAttrTable(indices, values, 15, guarded[1]);
+      if (!(guarded[0] == Filled(77)) || !(guarded[2] == Filled(77))) std::abort();
+    }, "", 10);
+    ASSERT_TRUE(result.Exited) << "signal " << result.Signal;
+    if (!result.ReturnedNormally) {
+      ASSERT_EQ(result.ExitStatus, 0);
+      ASSERT_EQ(result.Stdout.rfind("* Fatal error * 32 * DefAttr * Sintax error in string \"", 0),
+                0u)
+          << result.Stdout;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace lumaplot
