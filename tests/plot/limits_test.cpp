@@ -43,7 +43,7 @@ TEST(RoundToStep, SmallestOrLargestMultipleBeyondWithTolerance) {
       {2.5, 5, RoundUp, 5},        {10, 5, RoundUp, 10},       {10, 5, RoundDown, 10},
       // An integer within step * 0.001 of v counts as v itself.
       {3.0009, 1, RoundUp, 3},     {2.9991, 1, RoundDown, 3},  {3.0011, 1, RoundUp, 4},
-      {4.004, 2, RoundUp, 4},      {4.0021, 2, RoundUp, 6},    {-0.9999999999, 1, RoundDown, -1},
+      {4.0015, 2, RoundUp, 4},      {4.0021, 2, RoundUp, 6},    {-0.9999999999, 1, RoundDown, -1},
       {0, 5, RoundDown, 0},        {0, 5, RoundUp, 0},
   };
   for (const auto& c : cases) {

@@ -138,9 +138,9 @@ struct Sample {
 struct Recording {
   std::vector<Sample> Samples;
   std::map<std::pair<int, int>, int> XReads, YReads;
-  std::vector<std::pair<int, int>> Pairs;   // (X column, Y column) of consecutive reads
+  std::vector<std::pair<int, int>> Pairs;   // (X column, Y column) of a Y read right after an X read
   std::string Log;                          // attribute hooks and curve reads, in order
-  int PendingXCol = 0;
+  int PendingXCol = 0, PendingXRow = 0;
 };
 Recording* Rec = nullptr;
 
@@ -152,11 +152,13 @@ std::int32_t SampleRows(const void* d, std::int32_t) {
 Real SampleTime(const void* d, std::int32_t row, std::int32_t col) {
   ++Rec->XReads[{row, col}];
   Rec->PendingXCol = col;
+  Rec->PendingXRow = row;
   return static_cast<const Recording*>(d)->Samples.at(row - 1).T;
 }
 Real SampleValue(const void* d, std::int32_t row, std::int32_t col) {
   ++Rec->YReads[{row, col}];
-  Rec->Pairs.push_back({Rec->PendingXCol, col});
+  if (Rec->PendingXCol != 0 && Rec->PendingXRow == row) Rec->Pairs.push_back({Rec->PendingXCol, col});
+  Rec->PendingXCol = 0;
   if (Rec->Log.empty() || Rec->Log.back() != char('0' + col)) Rec->Log += char('0' + col);
   return static_cast<const Recording*>(d)->Samples.at(row - 1).V[col - 1];
 }
@@ -219,6 +221,7 @@ TEST_F(HostHookTest, AttributesAreAskedInOrderAndEachCurveIsDrawnWhole) {
 
 TEST_F(HostHookTest, OneXColumnServesEveryCurve) {
   Plot(rec, rec);
+  ASSERT_EQ(rec.Pairs.size(), 20u * 3 * 2);
   for (auto [xc, yc] : rec.Pairs) EXPECT_EQ(xc, 1);
 }
 
@@ -230,10 +233,12 @@ TEST_F(PlotTest, MatchingColumnsPairCurveKWithXColumnK) {
   matrixGet = GetMX;
   GetMX = [](const void* d, std::int32_t r, std::int32_t c) {
     Rec->PendingXCol = c;
+    Rec->PendingXRow = r;
     return matrixGet(d, r, c);
   };
   GetMY = [](const void* d, std::int32_t r, std::int32_t c) {
-    Rec->Pairs.push_back({Rec->PendingXCol, c});
+    if (Rec->PendingXCol != 0 && Rec->PendingXRow == r) Rec->Pairs.push_back({Rec->PendingXCol, c});
+    Rec->PendingXCol = 0;
     return matrixGet(d, r, c);
   };
   Plot(demo.X, demo.Y);
@@ -269,7 +274,7 @@ TEST_F(PlotTest, HeldPlotDrawsOverThePictureWithTheFirstScaling) {
   const Real scale[] = {XLeft, YTop, XScale, YScale};
   const auto before = Screen().Pixels;
 
-  const HostColumns x = Columns({{0, 300}}), y = Columns({{-100, 100}});
+  const HostColumns x = Columns({{0, 130}}), y = Columns({{-30, 40}});
   testing::InstallHostHooks();
   SetCurveColors("1", "14");
   SetMarkerTypes("1", "0");
@@ -277,7 +282,7 @@ TEST_F(PlotTest, HeldPlotDrawsOverThePictureWithTheFirstScaling) {
   Plot(x, y);
   EXPECT_FALSE(Redrawable);
   EXPECT_EQ(XMin, 0);   // the limits are found all the same
-  EXPECT_EQ(XMax, 300);
+  EXPECT_EQ(XMax, 130);
   EXPECT_EQ(box[0], BoxLeft);
   EXPECT_EQ(box[2], BoxRight);
   EXPECT_EQ(box[1], BoxTop);
