@@ -1,0 +1,32 @@
+// Private to the displays: the one interface both kinds implement (the window
+// and the headless display), and what they need from the keyboard.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/display.h"
+#include "platform/framebuffer.h"
+
+namespace lumaplot::display {
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  virtual DisplayKind Kind() const = 0;
+  virtual void BeforeWait() = 0;
+  virtual void Poll() = 0;
+  virtual void WaitEvent() = 0;
+};
+
+std::unique_ptr<Backend> OpenHeadless(const AdapterInfo& adapter);
+
+// A window for the adapter; nullptr with *why set when none can be opened.
+std::unique_ptr<Backend> OpenWindow(const AdapterInfo& adapter, std::string* why);
+
+// A key typed in the window. The keyboard drops it while a key script is the
+// key source.
+void WindowKey(std::uint16_t code);
+
+}  // namespace lumaplot::display

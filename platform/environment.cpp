@@ -1,0 +1,116 @@
+#include "platform/environment.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/program.h"
+
+namespace lumaplot {
+namespace {
+
+std::optional<std::string> Get(const char* name) {
+  const char* value = std::getenv(name);
+  if (value == nullptr) return std::nullopt;
+  return std::string(value);
+}
+
+std::string GetOrEmpty(const char* name) { return Get(name).value_or(std::string()); }
+
+std::string Lower(std::string s) {
+  for (char& c : s) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return s;
+}
+
+// The whole text as a number, or nullopt (no partial reads: "2x" is refused).
+std::optional<double> ParseNumber(const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  errno = 0;
+  char* end = nullptr;
+  const double v = std::strtod(text.c_str(), &end);
+  if (errno != 0 || end != text.c_str() + text.size() || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+std::string Quoted(const std::string& value) { return "\"" + value + "\""; }
+
+}  // namespace
+
+void BadSetting(const std::string& setting, const std::string& problem) {
+  std::fprintf(stderr, "%s: %s\n", setting.c_str(), problem.c_str());
+  EndProgram(BadSettingStatus);
+}
+
+std::string AdapterSetting() {
+  const std::string value = Lower(GetOrEmpty("LUMAPLOT_ADAPTER"));
+  if (value.empty()) return "ega";
+  if (value == "ega" || value == "vga" || value == "cga" || value == "hercules") return value;
+  BadSetting("LUMAPLOT_ADAPTER",
+             "unknown adapter " + Quoted(value) + " (use ega, vga, cga or hercules)");
+}
+
+DisplayChoice DisplaySetting() {
+  const std::string value = Lower(GetOrEmpty("LUMAPLOT_DISPLAY"));
+  if (value.empty() || value == "auto") return DisplayChoice::Auto;
+  if (value == "window") return DisplayChoice::Window;
+  if (value == "headless") return DisplayChoice::Headless;
+  BadSetting("LUMAPLOT_DISPLAY",
+             "unknown display " + Quoted(value) + " (use auto, window or headless)");
+}
+
+std::optional<double> ScaleSetting() {
+  const std::string value = GetOrEmpty("LUMAPLOT_SCALE");
+  if (value.empty()) return std::nullopt;
+  const std::optional<double> v = ParseNumber(value);
+  if (!v || *v < 0.25 || *v > 16) {
+    BadSetting("LUMAPLOT_SCALE",
+               "bad scale " + Quoted(value) + " (a number from 0.25 to 16, or empty to fit the screen)");
+  }
+  return v;
+}
+
+double PaceSetting() {
+  const std::string value = GetOrEmpty("LUMAPLOT_PACE");
+  if (value.empty()) return DefaultPace;
+  const std::optional<double> v = ParseNumber(value);
+  if (!v || *v < 0 || *v > 1e6) {
+    BadSetting("LUMAPLOT_PACE",
+               "bad pace " + Quoted(value) + " (keyboard polls per second, 0 for unpaced)");
+  }
+  return *v;
+}
+
+std::string SnapshotsSetting() { return GetOrEmpty("LUMAPLOT_SNAPSHOTS"); }
+
+std::optional<std::string> KeysSetting() { return Get("LUMAPLOT_KEYS"); }
+
+std::optional<std::string> KeysFileSetting() {
+  std::optional<std::string> value = Get("LUMAPLOT_KEYS_FILE");
+  if (value && value->empty()) return std::nullopt;
+  return value;
+}
+
+std::string PrinterSetting() {
+  const std::string value = GetOrEmpty("LUMAPLOT_PRINTER");
+  return value.empty() ? std::string(DefaultPrinterFile) : value;
+}
+
+std::optional<std::uint32_t> SeedSetting() {
+  const std::string value = GetOrEmpty("LUMAPLOT_SEED");
+  if (value.empty()) return std::nullopt;
+  bool digits = true;
+  for (char c : value) digits = digits && c >= '0' && c <= '9';
+  errno = 0;
+  const unsigned long long v = digits ? std::strtoull(value.c_str(), nullptr, 10) : 0;
+  if (!digits || errno != 0 || v > 0xFFFFFFFFull) {
+    BadSetting("LUMAPLOT_SEED", "bad seed " + Quoted(value) + " (a whole number 0..4294967295)");
+  }
+  return static_cast<std::uint32_t>(v);
+}
+
+std::string DriverPathSetting() { return GetOrEmpty("LUMAPLOT_DRIVER_PATH"); }
+
+}  // namespace lumaplot

@@ -1,0 +1,43 @@
+// The printer is a file opened for appending on the first byte or status
+// query, so that a printer file that cannot be written shows as "not ready"
+// before anything is sent.
+#include "platform/printer_port.h"
+
+#include <cstdio>
+
+#include "platform/environment.h"
+
+namespace lumaplot {
+namespace {
+
+constexpr std::uint8_t PrinterReadyStatus = 0x90;   // not busy, selected
+constexpr std::uint8_t PrinterTimeOut = 0x01;
+
+std::FILE* PrinterFile = nullptr;
+
+bool EnsureOpen() {
+  if (PrinterFile == nullptr) PrinterFile = std::fopen(PrinterSetting().c_str(), "ab");
+  return PrinterFile != nullptr;
+}
+
+}  // namespace
+
+std::uint8_t PrinterPortStatus(int port) {
+  if (port != 1) return PrinterIoError | PrinterTimeOut;   // there is no second printer
+  return EnsureOpen() ? PrinterReadyStatus : PrinterIoError;
+}
+
+std::uint8_t PrinterPortWrite(int port, std::uint8_t byte) {
+  if (port != 1) return PrinterIoError | PrinterTimeOut;
+  if (!EnsureOpen()) return PrinterIoError;
+  if (std::fputc(byte, PrinterFile) == EOF) return PrinterIoError;
+  return PrinterReadyStatus;
+}
+
+void PrinterPortClose() {
+  if (PrinterFile == nullptr) return;
+  std::fclose(PrinterFile);
+  PrinterFile = nullptr;
+}
+
+}  // namespace lumaplot
