@@ -1,12 +1,13 @@
 // Circles and pie slices: ellipses whose y radius follows the aspect ratio.
 //
-// An ellipse is drawn row by row. Row d (pixels from the centre row) of the
-// ellipse with radii rx, ry reaches out to
-//   H(d) = round(rx * sqrt(1 - (d / ry)^2))   for |d| <= ry.
-// Its outline in that row runs from just beyond the next row's reach towards
-// the pole, H(|d| + 1) + 1, out to H(|d|), so that the outline is connected and
-// symmetric in all four quadrants. Only rows inside the clip rectangle are
-// visited, whatever the radius.
+// An ellipse is drawn row by row. Its curve x(t) = rx * sqrt(1 - (t / ry)^2)
+// crosses row d (pixels from the centre row, rows being 1 high) between
+// t = |d| - 1/2 and t = |d| + 1/2, so the outline in that row runs from
+//   Start(d) = round(x(|d| + 1/2)) + 1   (0 in the pole rows)
+// out to
+//   Reach(d) = round(x(|d| - 1/2))       (rx in the centre row),
+// at least one pixel: connected and symmetric in all four quadrants. Only rows
+// inside the clip rectangle are visited, whatever the radius.
 //
 // Angles are whole degrees anticlockwise from 3 o'clock, measured before the
 // aspect scaling: angle a is the point (rx cos a, -ry sin a) from the centre.
@@ -30,18 +31,25 @@ constexpr Coord Far = Coord{1} << 40;   // beyond any pixel a ring or sector can
 struct Ellipse {
   Coord Rx = 0, Ry = 0;
 
-  // H(d) above; -1 beyond the poles.
+  // x(t) rounded; 0 beyond the poles.
+  Coord Across(double t) const {
+    if (t >= static_cast<double>(Ry)) return 0;
+    const double f = t / static_cast<double>(Ry);
+    return static_cast<Coord>(std::floor(static_cast<double>(Rx) * std::sqrt(1.0 - f * f) + 0.5));
+  }
+  // Reach(d) above; -1 beyond the poles.
   Coord Reach(Coord d) const {
     if (d < 0) d = -d;
     if (d > Ry) return -1;
-    if (Ry == 0) return Rx;
-    const double f = static_cast<double>(d) / static_cast<double>(Ry);
-    return static_cast<Coord>(std::floor(static_cast<double>(Rx) * std::sqrt(1.0 - f * f) + 0.5));
+    if (d == 0) return Rx;
+    return Across(static_cast<double>(d) - 0.5);
   }
-  // First |x| of the outline in row d (its last is Reach(d)).
+  // Start(d) above.
   Coord OutlineStart(Coord d) const {
     if (d < 0) d = -d;
-    return std::min(Reach(d + 1) + 1, Reach(d));
+    const double outer = static_cast<double>(d) + 0.5;
+    if (outer >= static_cast<double>(Ry)) return 0;
+    return std::min(Across(outer) + 1, Reach(d));
   }
 };
 

@@ -92,6 +92,14 @@ std::string WriteMismatch(const Framebuffer& actual, const Framebuffer& expected
 
 }  // namespace
 
+void OpenTestScreen(const char* adapter) {
+  ::setenv("LUMAPLOT_ADAPTER", adapter, 1);
+  int driver = Detect, mode = 0;
+  InitGraph(driver, mode, "");
+  const int result = GraphResult();
+  ASSERT_EQ(result, GrOk) << "InitGraph for " << adapter << ": " << GraphErrorMsg(result);
+}
+
 Framebuffer ScreenCopy() { return Screen(); }
 
 std::string MismatchDirectory() {

@@ -14,6 +14,10 @@
 
 namespace lumaplot::testing {
 
+// Opens the emulated adapter (LUMAPLOT_ADAPTER is set to `adapter`) with the
+// current directory as driver path; fails the test when InitGraph does.
+void OpenTestScreen(const char* adapter = "ega");
+
 // A copy of the screen as it is now.
 Framebuffer ScreenCopy();
 
