@@ -5,7 +5,7 @@
 
 #include <limits>
 
-#include "plot/plot_test_support.h"
+#include "chart_test_support.h"
 
 namespace lumaplot::charts {
 namespace {
@@ -53,8 +53,8 @@ TEST(ClassesInUse, HeldTo1Through100) {
 }
 
 TEST(CountClasses, CountsEachValueOnceAndReturnsTheLargestCount) {
-  testing::InstallHostHooks();
-  auto data = testing::Columns({{9}, {0, 1, 1.0001, 16, MissingValue, 8, 8, NaN, 3, 16, 8, 20}});
+  charttest::UseTableHooks();
+  charttest::Table data{{{9}, {0, 1, 1.0001, 16, MissingValue, 8, 8, NaN, 3, 16, 8, 20}}};
   OneBased<std::int32_t, MaxHistClasses> counts;
   counts[50] = 7;   // left over from an earlier histogram
   EXPECT_EQ(CountClasses(&data, 2, 0, 16, 16, counts), 3);
