@@ -82,6 +82,7 @@ TEST_F(BarChartTest, PositiveBarsRiseFromTheBottomTickThatReads0) {
 TEST_F(BarChartTest, NegativeBarsHangFromTheTopTick) {
   Table t = FiveByThree(-1);
   BarChart(t);
+  charttest::KeepPicture("bars_negative");
   EXPECT_EQ(YMax, 0);
   EXPECT_EQ(YToPixel(0), 0);
   EXPECT_TRUE(TextShown(BoxLeft - CharWidth - TextWidth("0"), BoxTop - CharHeight / 2, LeftText, "0",
@@ -97,6 +98,7 @@ TEST_F(BarChartTest, NegativeBarsHangFromTheTopTick) {
 TEST_F(BarChartTest, MixedBarsMeetAtTheTickLabelled0InsideTheBox) {
   Table t = Rows({{-4, 9, 1}, {6, -2, -7}, {3, 3, 8}, {-1, 5, 2}, {7, -6, 4}});
   BarChart(t);
+  charttest::KeepPicture("bars_mixed");
   // Ticks -10..10 step 5: the label "0" stands at the row where the bars meet.
   const int zero = BoxTop + YToPixel(0);
   ASSERT_GT(zero, BoxTop);
@@ -151,6 +153,7 @@ TEST_F(BarChartTest, TensOfThousandsGetTheFactorMarkAndLoseTheTopLabel) {
     SetLabels("", "", "Profit");
     Table t = Rows({{10000, 25000, 30000}});
     BarChart(t);
+    charttest::KeepPicture(vertical ? "bars_factor" : "bars_factor_horizontal_label");
     const std::string mark = vertical ? " x10" : "Profit x10";
     EXPECT_TRUE(TextShown(BoxLeft - CharWidth - TextWidth(mark), BoxTop - CharHeight / 2, LeftText,
                           mark, AxisColor));

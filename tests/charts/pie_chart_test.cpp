@@ -110,6 +110,7 @@ TEST_F(PieChartTest, LegendRowsHoldBoxLabelAndPercentAndStopBeforeTheWindowBotto
   GetLabel = Year;
   Table t{{std::vector<Real>(40, 2.5)}};
   PieChart(t, 1);
+  charttest::KeepPicture("pie_40_rows");
   const int labelWidth = TextWidth("2028");
   EXPECT_EQ(BoxRight, WinRight - 12 * CharWidth - labelWidth);
   const int fit = (WinBottom - 10 - BoxTop - 1) / 12;   // rows with RowY + 10 < WinBottom
@@ -133,6 +134,7 @@ TEST_F(PieChartTest, TotalLineWithTheXLabelShortensTheChartArea) {
   SetLabels("", "Sales", "");
   Table t{{{50, 200}}};
   PieChart(t, 1);
+  charttest::KeepPicture("pie_total");
   EXPECT_EQ(BoxBottom, WinBottom - 3 * CharHeight);
   const int w = BoxRight - BoxLeft;
   EXPECT_TRUE(TextShown(w / 2 + BoxLeft, WinBottom - 2 * CharWidth, CenterText,
