@@ -34,21 +34,6 @@ AxisLayout RangeOf(Real lo, Real hi, Byte digits, Byte maxIntervals, bool minOnT
   return r;
 }
 
-// Round half away from zero, clamped to 16 bits. Truncation and the exact
-// fraction r - t keep this free of a library call in the per-point path.
-std::int16_t RoundToPixel(Real r) {
-  if (!(r > -32768.0)) return -32768;   // NaN too
-  if (r >= 32767.0) return 32767;
-  int t = static_cast<int>(r);
-  const Real f = r - t;
-  if (f >= 0.5) {
-    ++t;
-  } else if (f <= -0.5) {
-    --t;
-  }
-  return static_cast<std::int16_t>(std::clamp(t, -32768, 32767));
-}
-
 int RoundInt(Real r) { return RoundToPixel(r); }
 
 // The label texts of the ticks, from the last tick downwards, as DrawAxes
@@ -224,10 +209,6 @@ void DrawAxes() {
   YTop = y.LastTick + y.Tail;
   XLeft = x.LastTick + x.Tail - x.Span;
 }
-
-std::int16_t XToPixel(Real v) { return RoundToPixel((v - XLeft) * XScale); }
-
-std::int16_t YToPixel(Real v) { return RoundToPixel((YTop - v) * YScale); }
 
 void VerticalText(int x, int y, const std::string& s) {
   SetTextJustify(LeftText, TopText);

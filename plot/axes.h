@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/types.h"
+#include "plot/settings.h"
 
 namespace lumaplot {
 
@@ -22,14 +23,27 @@ namespace lumaplot {
 // the whole screen. Range errors (code 33) end the program.
 void DrawAxes();
 
-// (v - XLeft) * XScale, rounded half away from zero: the pixel column relative
-// to BoxLeft. Results beyond the 16-bit range are clamped to it (NaN gives
-// -32768), so far-away points land outside any clipped viewport.
-std::int16_t XToPixel(Real v);
+// Round half away from zero, clamped to the 16-bit range (NaN gives -32768).
+// Truncation and the exact fraction r - t keep this free of a library call,
+// and the fraction is tested without a branch: along a curve it is as good
+// as random. Inline, because curves call it twice a point.
+inline std::int16_t RoundToPixel(Real r) {
+  if (!(r > -32768.0)) return -32768;
+  if (r >= 32767.0) return 32767;
+  const int t = static_cast<int>(r);
+  const Real f = r - t;
+  const int rounded = t + int(f >= 0.5) - int(f <= -0.5);
+  return static_cast<std::int16_t>(rounded > 32767 ? 32767 : rounded < -32768 ? -32768 : rounded);
+}
+
+// (v - XLeft) * XScale, rounded: the pixel column relative to BoxLeft.
+// Points far outside the limits are clamped to the 16-bit range, so they land
+// outside any clipped viewport.
+inline std::int16_t XToPixel(Real v) { return RoundToPixel((v - XLeft) * XScale); }
 
 // (YTop - v) * YScale, rounded and clamped likewise: the pixel row relative to
 // BoxTop, growing downwards.
-std::int16_t YToPixel(Real v);
+inline std::int16_t YToPixel(Real v) { return RoundToPixel((YTop - v) * YScale); }
 
 // Writes s as a column of characters centred on y, starting no higher than
 // WinTop: character i (from 1) at (x, top + (i - 1) * CharHeight). Sets the

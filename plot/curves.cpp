@@ -48,25 +48,49 @@ void DrawCurveLine(std::int32_t xCol, std::int32_t yCol, Byte color, Byte width,
   const int penY = YToPixel(y);
   SetViewPort(BoxLeft, BoxTop, BoxRight, BoxBottom, ClipOn);
   SetColor(MapColor(color));
+  const std::uint16_t pattern = LineStyles[style];
   const int thickness = width == 3 ? ThickWidth : NormWidth;
 
+  // A segment that stays on the pen's pixel can only draw that pixel again.
+  // It is skipped where that cannot change the picture, which spares the
+  // drawing of most points of a dense curve (many points per pixel column).
+  // The pattern line draws it with the bit of the segment's last pixel, so a
+  // thin line loses nothing once it has drawn a segment. The device's line
+  // draws it with pattern bit 0 (three pixels when thick): nothing is lost
+  // when that bit is clear, or for a thin line whose pixel already has the
+  // colour (a thin solid line's after its first segment).
+  bool skipRepeats = false;   // becomes true once a skip is safe
+  bool alwaysSkip = false;
   if (ContinuousPattern) {
-    PatternLineStart(LineStyles[style], width);
+    PatternLineStart(pattern, width);
     PatternLine.PenX = penX;
     PatternLine.PenY = penY;
-    for (std::int32_t i = start + 1; i <= rows; ++i) {
-      x = GetMX(PlotX, i, xCol);
-      y = GetMY(PlotY, i, yCol);
-      if (Present(x) && Present(y)) PatternLineTo(XToPixel(x), YToPixel(y));
-    }
   } else {
-    SetLineStyle(UserBitLn, LineStyles[style], thickness);
+    SetLineStyle(UserBitLn, pattern, thickness);
     MoveTo(penX, penY);
-    for (std::int32_t i = start + 1; i <= rows; ++i) {
-      x = GetMX(PlotX, i, xCol);
-      y = GetMY(PlotY, i, yCol);
-      if (Present(x) && Present(y)) LineTo(XToPixel(x), YToPixel(y));
+    alwaysSkip = (pattern & 1) == 0;
+  }
+  const bool thin = thickness == NormWidth;
+  const bool skipAfterFirst = thin && (ContinuousPattern || pattern == 0xFFFF);
+  const bool askPixel = thin && !ContinuousPattern && !alwaysSkip && pattern != 0xFFFF;
+  const int drawColour = GetColor();
+  int lastX = penX, lastY = penY;
+  for (std::int32_t i = start + 1; i <= rows; ++i) {
+    x = GetMX(PlotX, i, xCol);
+    y = GetMY(PlotY, i, yCol);
+    if (!Present(x) || !Present(y)) continue;
+    const int px = XToPixel(x), py = YToPixel(y);
+    if (px == lastX && py == lastY &&
+        (alwaysSkip || skipRepeats || (askPixel && GetPixel(px, py) == drawColour)))
+      continue;
+    if (ContinuousPattern) {
+      PatternLineTo(px, py);
+    } else {
+      LineTo(px, py);
     }
+    lastX = px;
+    lastY = py;
+    skipRepeats = skipAfterFirst;
   }
 }
 
@@ -82,12 +106,19 @@ void DrawCurveMarkers(std::int32_t xCol, std::int32_t yCol, Byte markerKind, Byt
   Real x = 0, y = 0;
   std::int32_t i = FirstValid(xCol, yCol, rows, x, y);
   if (i > rows) return;
-  // The offset makes up for the widened viewport.
-  DrawMarker(XToPixel(x) + s, YToPixel(y) + s, markerKind);
+  // The offset makes up for the widened viewport. Drawing a marker again where
+  // the one before stands changes nothing, so dense curves skip it.
+  int lastX = XToPixel(x), lastY = YToPixel(y);
+  DrawMarker(lastX + s, lastY + s, markerKind);
   for (++i; i <= rows; ++i) {
     x = GetMX(PlotX, i, xCol);
     y = GetMY(PlotY, i, yCol);
-    if (Present(x) && Present(y)) DrawMarker(XToPixel(x) + s, YToPixel(y) + s, markerKind);
+    if (!Present(x) || !Present(y)) continue;
+    const int px = XToPixel(x), py = YToPixel(y);
+    if (px == lastX && py == lastY) continue;
+    DrawMarker(px + s, py + s, markerKind);
+    lastX = px;
+    lastY = py;
   }
 }
 

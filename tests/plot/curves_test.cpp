@@ -4,10 +4,14 @@
 
 #include <limits>
 #include <map>
+#include <random>
 #include <utility>
+#include <vector>
 
 #include "platform/graph.h"
+#include "plot/axes.h"
 #include "plot/markers.h"
+#include "plot/pattern_line.h"
 #include "plot/settings.h"
 #include "plot_test_support.h"
 #include "screen/status_line.h"
@@ -153,6 +157,79 @@ TEST_F(CurveTest, WidthThreeIsThreePixelsAcross) {
     ContinuousPattern = continuous;
     DrawCurveLine(1, 1, LineColour, 3, 1);
     EXPECT_EQ(AsciiRegion(150, 147, 150, 153), testing::Picture({".", ".", "#", "#", "#", ".", "."}));
+  }
+}
+
+// Dense curves skip segments and markers that stay on the last pixel. The
+// picture must be exactly what drawing every point gives.
+struct DensePoints {
+  HostColumns X, Y;
+  std::vector<std::pair<int, int>> Pixels;   // present points, box relative
+};
+
+DensePoints MakeDense(unsigned seed) {
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<Real> jitter(-0.04, 0.04);
+  DensePoints d{Columns({{}}), Columns({{}}), {}};
+  for (int i = 0; i < 3000; ++i) {
+    Real x = i * 0.0067 + jitter(rng), y = 5 + 4 * std::sin(i * 0.004) + jitter(rng);
+    if (i % 97 == 5) x = M;
+    if (i % 89 == 7) y = M;
+    if (i % 500 == 250) y = 40;   // far out of the box and back
+    d.X.Cols[0].push_back(x);
+    d.Y.Cols[0].push_back(y);
+    if (x != M && y != M) d.Pixels.push_back({XToPixel(x), YToPixel(y)});
+  }
+  return d;
+}
+
+TEST_F(CurveTest, DenseCurvesLookAsIfEveryPointWereDrawn) {
+  const DensePoints d = MakeDense(11);
+  Use(d.X, d.Y);
+  for (bool continuous : {false, true}) {
+    for (int width : {1, 3}) {
+      for (int style = 1; style <= 16; ++style) {
+        SCOPED_TRACE(::testing::Message() << "continuous " << continuous << " width " << width
+                                          << " style " << style);
+        ContinuousPattern = continuous;
+        ClearDevice();
+        DrawCurveLine(1, 1, LineColour, Byte(width), Byte(style));
+        const auto drawn = Screen().Pixels;
+
+        ClearDevice();
+        SetViewPort(BoxLeft, BoxTop, BoxRight, BoxBottom, ClipOn);
+        SetColor(LineColour);
+        const auto& p = d.Pixels;
+        if (continuous) {
+          PatternLineStart(LineStyles[style], Byte(width));
+          PatternLine.PenX = p[0].first;
+          PatternLine.PenY = p[0].second;
+          for (std::size_t i = 1; i < p.size(); ++i) PatternLineTo(p[i].first, p[i].second);
+        } else {
+          SetLineStyle(UserBitLn, LineStyles[style], width == 3 ? ThickWidth : NormWidth);
+          MoveTo(p[0].first, p[0].second);
+          for (std::size_t i = 1; i < p.size(); ++i) LineTo(p[i].first, p[i].second);
+        }
+        ASSERT_TRUE(drawn == Screen().Pixels);
+      }
+    }
+  }
+}
+
+TEST_F(CurveTest, DenseMarkersLookAsIfEveryPointWereDrawn) {
+  const DensePoints d = MakeDense(12);
+  Use(d.X, d.Y);
+  for (int kind = 1; kind <= 16; ++kind) {
+    SCOPED_TRACE(kind);
+    ClearDevice();
+    DrawCurveMarkers(1, 1, Byte(kind), MarkColour);
+    const auto drawn = Screen().Pixels;
+    ClearDevice();
+    const int m = MarkerSize;
+    SetViewPort(BoxLeft - m, BoxTop - m, BoxRight + m, BoxBottom + m, ClipOn);
+    SetColor(MarkColour);
+    for (const auto& [x, y] : d.Pixels) DrawMarker(x + m, y + m, Byte(kind));
+    ASSERT_TRUE(drawn == Screen().Pixels);
   }
 }
 

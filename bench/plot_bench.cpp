@@ -1,0 +1,153 @@
+// The plot engine's drawing speed: a whole DrawPlot of the demonstration's
+// 25 x 16 data, and one long curve read through a host's hooks.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "matrix/real_matrix.h"
+#include "platform/graph.h"
+#include "plot/attributes.h"
+#include "plot/axes.h"
+#include "plot/curves.h"
+#include "plot/data_hooks.h"
+#include "plot/limits.h"
+#include "plot/plot.h"
+#include "plot/settings.h"
+#include "screen/status_line.h"
+
+namespace lumaplot {
+namespace {
+
+struct Demo {
+  RealMatrix X, Y;
+  Demo() {
+    MakeArray(X, 25, 16);
+    MakeArray(Y, 25, 16);
+    for (int i = 1; i <= 16; ++i)
+      for (int j = 1; j <= 25; ++j) {
+        LetA(X, j, i, 4.8 * j - 0.3 * i);
+        LetA(Y, j, i, 0.8 * (i + 20) * std::sin(i * j / 60.0));
+      }
+  }
+};
+
+void PrepareDemoPlot(Demo& demo) {
+  InitGraphMode();
+  InstallMatrixHooks();
+  PlotX = &demo.X;
+  PlotY = &demo.Y;
+  XMin = XMax = YMin = YMax = MissingValue;
+  FindLimits(XMin, XMax, &demo.X, 1, 16, NRowX, GetMX);
+  FindLimits(YMin, YMax, &demo.Y, 1, 16, NRowY, GetMY);
+  SetLabels("Plot(X,Y) Procedure.      Lumaplot 3.0", "Label X", "Label Y");
+}
+
+// The demonstration's first line plot: solid lines, no markers.
+void BM_DrawPlotDemoLines(benchmark::State& state) {
+  Demo demo;
+  PrepareDemoPlot(demo);
+  SetMarkerTypes("1..16", "0");
+  SetCurveStyles("1..16", "1");
+  for (auto _ : state) DrawPlot();
+  state.SetItemsProcessed(state.iterations() * 25 * 16);
+}
+BENCHMARK(BM_DrawPlotDemoLines)->Unit(benchmark::kMicrosecond);
+
+// The start-up attributes: 16 line styles and 16 marker types.
+void BM_DrawPlotDemoStylesAndMarkers(benchmark::State& state) {
+  Demo demo;
+  PrepareDemoPlot(demo);
+  SetMarkerTypes("1..16", "1..16");
+  SetCurveStyles("1..16", "1..16");
+  for (auto _ : state) DrawPlot();
+  state.SetItemsProcessed(state.iterations() * 25 * 16);
+}
+BENCHMARK(BM_DrawPlotDemoStylesAndMarkers)->Unit(benchmark::kMicrosecond);
+
+// [SECTION] One long curve through host hooks
+
+struct Trace {
+  std::vector<Real> T, V;
+};
+std::int32_t TraceColumns(const void*) { return 1; }
+std::int32_t TraceRows(const void* d, std::int32_t) {
+  return std::int32_t(static_cast<const Trace*>(d)->T.size());
+}
+Real TraceTime(const void* d, std::int32_t row, std::int32_t) {
+  return static_cast<const Trace*>(d)->T[std::size_t(row - 1)];
+}
+Real TraceValue(const void* d, std::int32_t row, std::int32_t) {
+  return static_cast<const Trace*>(d)->V[std::size_t(row - 1)];
+}
+
+const Trace& LongTrace() {
+  static const Trace trace = [] {
+    Trace t;
+    const std::size_t n = 10'000'000;
+    t.T.resize(n);
+    t.V.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      t.T[i] = Real(i);
+      t.V[i] = std::sin(i * 1e-5) + 0.3 * std::sin(i * 7e-4);
+    }
+    return t;
+  }();
+  return trace;
+}
+
+void PrepareTrace(const Trace& trace) {
+  InitGraphMode();
+  NColX = NColY = TraceColumns;
+  NRowX = NRowY = TraceRows;
+  GetMX = TraceTime;
+  GetMY = TraceValue;
+  PlotX = PlotY = &trace;
+  XMin = XMax = YMin = YMax = MissingValue;
+  FindLimits(XMin, XMax, &trace, 1, 1, NRowX, GetMX);
+  FindLimits(YMin, YMax, &trace, 1, 1, NRowY, GetMY);
+  ClearDevice();
+  DrawAxes();
+}
+
+void BM_CurveLineTenMillionPoints(benchmark::State& state) {
+  const Trace& trace = LongTrace();
+  PrepareTrace(trace);
+  ContinuousPattern = state.range(0) != 0;
+  const Byte style = Byte(state.range(1));
+  for (auto _ : state) DrawCurveLine(1, 1, 14, 1, style);
+  state.SetItemsProcessed(state.iterations() * std::int64_t(trace.T.size()));
+}
+BENCHMARK(BM_CurveLineTenMillionPoints)
+    ->ArgNames({"continuous", "style"})
+    ->Args({0, 1})
+    ->Args({0, 2})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_CurveMarkersTenMillionPoints(benchmark::State& state) {
+  const Trace& trace = LongTrace();
+  PrepareTrace(trace);
+  for (auto _ : state) DrawCurveMarkers(1, 1, Byte(state.range(0)), 13);
+  state.SetItemsProcessed(state.iterations() * std::int64_t(trace.T.size()));
+}
+BENCHMARK(BM_CurveMarkersTenMillionPoints)->ArgName("kind")->Arg(11)->Arg(12)->Unit(benchmark::kMillisecond);
+
+// Linear in the points: the same curve at a tenth and a hundredth of the length.
+void BM_CurveLineScaling(benchmark::State& state) {
+  static Trace shorter;
+  const Trace& full = LongTrace();
+  const auto n = std::size_t(state.range(0));
+  shorter.T.assign(full.T.begin(), full.T.begin() + std::ptrdiff_t(n));
+  shorter.V.assign(full.V.begin(), full.V.begin() + std::ptrdiff_t(n));
+  PrepareTrace(shorter);
+  for (auto _ : state) DrawCurveLine(1, 1, 14, 1, 1);
+  state.SetItemsProcessed(state.iterations() * std::int64_t(n));
+}
+BENCHMARK(BM_CurveLineScaling)->Arg(100'000)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace lumaplot
+
+BENCHMARK_MAIN();
