@@ -32,3 +32,7 @@
 #include "charts/pie_chart.h"
 #include "charts/bar_chart.h"
 #include "charts/histogram.h"
+
+// Splines through data points; function windows and dynamic plotting.
+#include "spline/spline_plot.h"
+#include "windows/function_windows.h"

@@ -3,17 +3,24 @@
 #   install_test.sh install BUILD PREFIX
 #   install_test.sh pkg-config PREFIX HOSTDIR WORKDIR CXX [FLAGS]
 #   install_test.sh cmake-package PREFIX HOSTDIR WORKDIR CXX [FLAGS]
-# The host program is built against PREFIX only, then run headless.
+# The host program is built against PREFIX only, then run headless: it prints
+# what it read and leaves one snapshot of its plot.
 set -euo pipefail
 
 expected="host: 3 x 4, sum 60, through the hooks 60"
 
 run_host() {
-  local output
-  output=$(LUMAPLOT_DISPLAY=headless LUMAPLOT_KEYS="" "$1" </dev/null)
+  local host=$1 shots=$2 output
+  rm -rf "$shots"
+  output=$(LUMAPLOT_DISPLAY=headless LUMAPLOT_KEYS="Enter" LUMAPLOT_SNAPSHOTS="$shots" \
+    "$host" </dev/null)
   echo "$output"
   if [ "$output" != "$expected" ]; then
     echo "install_test: expected: $expected" >&2
+    exit 1
+  fi
+  if [ ! -s "$shots/0001.png" ]; then
+    echo "install_test: the plot left no snapshot in $shots" >&2
     exit 1
   fi
 }
@@ -37,7 +44,7 @@ case "$step" in
     # shellcheck disable=SC2046,SC2086
     "$cxx" $flags $(pkg-config --cflags lumaplot) "$hostdir/host.cpp" -o "$work/host" \
       $(pkg-config --libs lumaplot)
-    run_host "$work/host"
+    run_host "$work/host" "$work/shots"
     ;;
   cmake-package)
     prefix=$1 hostdir=$2 work=$3 cxx=$4 flags=${5:-}
@@ -48,7 +55,7 @@ case "$step" in
       -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" \
       >"$work.configure.log" 2>&1 || { cat "$work.configure.log"; exit 1; }
     cmake --build "$work"
-    run_host "$work/host"
+    run_host "$work/host" "$work/shots"
     ;;
   *)
     echo "install_test: unknown step $step" >&2

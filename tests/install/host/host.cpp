@@ -1,6 +1,6 @@
 // A tiny host program built against the installed library: it makes a
 // matrix, fills it, reads it back directly and through the plot engine's
-// data hooks, and releases it.
+// data hooks, plots it (Continue is pressed by the key script) and releases it.
 #include <lumaplot.h>
 
 #include <cstdio>
@@ -24,6 +24,15 @@ int main() {
     for (std::int32_t i = 1; i <= NRowY(&m, j); ++i) hooked += GetMY(&m, i, j);
   std::printf("host: %d x %d, sum %s, through the hooks %s\n", ARow(m), ACol(m),
               RealToText(direct).c_str(), RealToText(hooked).c_str());
+
+  RealMatrix x;
+  MakeArray(x, 3, 1);
+  for (std::uint16_t i = 1; i <= 3; ++i) LetA(x, i, 1, i);
+  SetLabels("Installed", "row", "row x column");
+  Plot(x, m);
+  CloseGraphMode();
+
+  FreeA(x);
   FreeA(m);
   return 0;
 }
