@@ -40,20 +40,19 @@ void MakeSplinesOf16Curves(benchmark::State& state, bool global) {
   const int rows = static_cast<int>(state.range(0));
   SplineData data(rows);
   GlobalSpline = global;
+  // Releasing is timed too: PlotSpline does both once per call.
   for (auto _ : state) {
     MakeSplines();
     benchmark::DoNotOptimize(SplineYPoints[16][SplineCounts[16] - 1]);
-    state.PauseTiming();
     ReleaseSplines();
     SplineYCols = SplineXCols = 16;
-    state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * 16 * (rows + SplineSteps - 1));
 }
 
 void BM_MakeSplinesLocal(benchmark::State& state) { MakeSplinesOf16Curves(state, false); }
 void BM_MakeSplinesGlobal(benchmark::State& state) { MakeSplinesOf16Curves(state, true); }
-BENCHMARK(BM_MakeSplinesLocal)->Arg(7)->Arg(30)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MakeSplinesLocal)->Arg(7)->Arg(30)->Arg(400)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MakeSplinesGlobal)->Arg(7)->Arg(30)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

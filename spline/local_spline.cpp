@@ -9,9 +9,19 @@ Real ChordSlope(std::int32_t k1, std::int32_t k2) {
   return (KnotY(k2) - KnotY(k1)) / (KnotX(k2) - KnotX(k1));
 }
 
+// The slope at an interior knot is the right slope of one segment and the
+// left slope of the next: the last one is kept for the next segment of the
+// same curve (a curve starts at segment 1).
+std::int32_t keptKnot = 0;
+Real keptSlope = 0;
+
 // TangentSlope at knot k from knots k - 1, k, k + 1.
 Real KnotSlope(std::int32_t k) {
-  return TangentSlope(KnotX(k - 1), KnotY(k - 1), KnotX(k), KnotY(k), KnotX(k + 1), KnotY(k + 1));
+  if (k != keptKnot) {
+    keptSlope = TangentSlope(KnotX(k - 1), KnotY(k - 1), KnotX(k), KnotY(k), KnotX(k + 1), KnotY(k + 1));
+    keptKnot = k;
+  }
+  return keptSlope;
 }
 
 }  // namespace
@@ -36,6 +46,7 @@ Real LocalCubic(Real x) {
 
 SplineEvaluator LocalSegment(std::int32_t s) {
   const std::int32_t n = ValidCount;
+  if (s == 1) keptKnot = 0;
   Real left = 0;
   Real right = 0;
   if (n == 2) {
