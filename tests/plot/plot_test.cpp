@@ -57,10 +57,11 @@ void FirstDemoPlotSettings() {
 // Compares the screen with a reference PNG of tests/plot/data; on a mismatch
 // (or a missing reference) the actual screen is written beside the tests.
 void ExpectScreenMatches(const std::string& name) {
-  const char* dir = std::getenv("LUMAPLOT_TEST_DATA");
-  ASSERT_NE(dir, nullptr);
+  const char* env = std::getenv("LUMAPLOT_TEST_DATA");
+  const std::string dir =
+      env != nullptr ? env : (std::filesystem::path(__FILE__).parent_path() / "data").string();
   int w = 0, h = 0;
-  const auto expected = testing::ReadPngRgb(std::string(dir) + "/" + name, w, h);
+  const auto expected = testing::ReadPngRgb(dir + "/" + name, w, h);
   const auto actual = testing::ScreenRgb();
   if (expected != actual) {
     const std::string out = std::filesystem::absolute("actual_" + name).string();
