@@ -4,6 +4,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <png.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -113,6 +114,27 @@ inline std::uint16_t Little16(const Bytes& b, std::size_t at) {
 inline void SetLittle16(Bytes& b, std::size_t at, std::uint16_t v) {
   b.at(at) = static_cast<Byte>(v & 0xFF);
   b.at(at + 1) = static_cast<Byte>(v >> 8);
+}
+
+// A PNG file's pixels as RGB, row by row; empty when it cannot be read.
+struct RgbPicture {
+  int Width = 0, Height = 0;
+  std::vector<Rgb> Pixels;
+  Rgb At(int x, int y) const { return Pixels.at(static_cast<std::size_t>(y) * Width + x); }
+};
+
+inline RgbPicture ReadPng(const std::string& path) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  RgbPicture picture;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return picture;
+  image.format = PNG_FORMAT_RGB;
+  std::vector<png_byte> raw(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, raw.data(), 0, nullptr)) return picture;
+  picture.Width = static_cast<int>(image.width);
+  picture.Height = static_cast<int>(image.height);
+  for (std::size_t i = 0; i + 2 < raw.size(); i += 3) picture.Pixels.push_back({raw[i], raw[i + 1], raw[i + 2]});
+  return picture;
 }
 
 }  // namespace lumaplot::testing
