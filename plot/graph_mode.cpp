@@ -2,7 +2,6 @@
 // character cell, the status line's geometry, the plot window and the graphic
 // text buffer; and the way back to the text screen.
 #include <cstdio>
-#include <iostream>
 
 #include "platform/graph.h"
 #include "platform/program.h"
@@ -26,9 +25,9 @@ bool TwoColorDriver(int driver) {
          driver == ATT400;
 }
 
-// True once standard input can give no more lines, so that the prompt cannot be
-// answered any more.
-bool InputAtEnd() { return std::cin.eof() || std::feof(stdin) != 0; }
+// True once standard input can give no more lines (ReadLine reads it through
+// stdio), so that the prompt cannot be answered any more.
+bool InputAtEnd() { return std::feof(stdin) != 0; }
 
 // Opens the adapter; while the driver directory is missing, asks for another
 // one on the text screen.

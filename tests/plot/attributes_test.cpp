@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <climits>
 
 #include "platform/keyboard.h"
 #include "screen/range_strings.h"
 #include "screen/utils.h"
-#include "support/child_process.h"
+#include "plot/plot_test_support.h"
 
 namespace lumaplot {
 namespace {
@@ -20,6 +22,7 @@ struct StartCase {
   const char* Values;   // the start-up value string for curves "1..100"
   int MaxValue;
 };
+inline void PrintTo(const StartCase& c, std::ostream* os) { *os << c.Name; }
 
 class StartUpTableTest : public ::testing::TestWithParam<StartCase> {};
 
@@ -89,6 +92,7 @@ struct SetterCase {
   AttributeHook Hook;
   int MaxValue;
 };
+inline void PrintTo(const SetterCase& c, std::ostream* os) { *os << c.Name; }
 
 class SetterLimitTest : public ::testing::TestWithParam<SetterCase> {};
 
@@ -113,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(CurveAttributes, ABadValueStringBeforeGraphicsModeEndsOnTheTextScreen) {
-  const auto result = testing::RunInChild([] {
+  const auto result = testing::RunEnding([] {
     UseKeyScript("Enter");
     SetCurveColors("1..16", "1..x");
   });

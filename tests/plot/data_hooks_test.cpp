@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <functional>
 
 #include "platform/keyboard.h"
 #include "screen/utils.h"
-#include "support/child_process.h"
+#include "plot/plot_test_support.h"
 
 namespace lumaplot {
 namespace {
@@ -17,11 +19,12 @@ struct HookCase {
   const char* Name;
   std::function<void()> Call;
 };
+inline void PrintTo(const HookCase& c, std::ostream* os) { *os << c.Name; }
 
 class DefaultHookTest : public ::testing::TestWithParam<HookCase> {};
 
 TEST_P(DefaultHookTest, ReportsFunctionNotDefinedAndEnds) {
-  const auto result = testing::RunInChild([] {
+  const auto result = testing::RunEnding([] {
     UseKeyScript("Enter");
     GetParam().Call();
   });

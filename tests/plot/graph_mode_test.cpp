@@ -2,23 +2,26 @@
 // and leaving graphics mode.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstdio>
 #include <cstdlib>
 
 #include "platform/framebuffer.h"
 #include "platform/graph.h"
 #include "platform/heap.h"
+#include "platform/keyboard.h"
 #include "plot/settings.h"
 #include "screen/errors.h"
 #include "screen/status_line.h"
 #include "screen/text_buffer.h"
 #include "screen/utils.h"
-#include "support/child_process.h"
+#include "plot/plot_test_support.h"
 
 namespace lumaplot {
 namespace {
 
-using testing::RunInChild;
+using testing::RunEnding;
 
 struct AdapterCase {
   const char* Name;
@@ -29,6 +32,7 @@ struct AdapterCase {
   int Lines;
   bool TwoColours;
 };
+inline void PrintTo(const AdapterCase& c, std::ostream* os) { *os << c.Name; }
 
 class InitGraphModeTest : public ::testing::TestWithParam<AdapterCase> {};
 
@@ -126,7 +130,7 @@ std::string NotFound(const std::string& path) {
 }
 
 TEST(InitGraphModeDriverPath, AsksOnTheTextScreenUntilADirectoryExists) {
-  const auto result = RunInChild(
+  const auto result = RunEnding(
       [] {
         DriverPath = "/no/such/driver/dir";
         InitGraphMode();
@@ -141,7 +145,7 @@ TEST(InitGraphModeDriverPath, AsksOnTheTextScreenUntilADirectoryExists) {
 }
 
 TEST(InitGraphModeDriverPath, AnEmptyLineMeansTheCurrentDirectory) {
-  const auto result = RunInChild(
+  const auto result = RunEnding(
       [] {
         DriverPath = "/no/such/driver/dir";
         InitGraphMode();
@@ -153,7 +157,7 @@ TEST(InitGraphModeDriverPath, AnEmptyLineMeansTheCurrentDirectory) {
 }
 
 TEST(InitGraphModeDriverPath, EndOfInputBreaksOffWithStatus0) {
-  const auto result = RunInChild(
+  const auto result = RunEnding(
       [] {
         DriverPath = "/no/such/driver/dir";
         InitGraphMode();
@@ -167,13 +171,13 @@ TEST(InitGraphModeDriverPath, EndOfInputBreaksOffWithStatus0) {
 }
 
 TEST(InitGraphModeErrors, AnyOtherGraphicsErrorIsFatalCode2) {
-  const auto result = RunInChild([] {
+  const auto result = RunEnding([] {
     // A window is required and none can be opened.
     setenv("LUMAPLOT_DISPLAY", "window", 1);
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
     setenv("SDL_VIDEODRIVER", "x11", 1);
-    setenv("LUMAPLOT_KEYS", "Enter", 1);
+    UseKeyScript("Enter");
     InitGraphMode();
   });
   EXPECT_TRUE(result.Exited);

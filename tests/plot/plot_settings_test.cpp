@@ -2,6 +2,8 @@
 // square modes, and the clearing of the plot window.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -13,12 +15,12 @@
 #include "screen/errors.h"
 #include "screen/status_line.h"
 #include "screen/utils.h"
-#include "support/child_process.h"
+#include "plot/plot_test_support.h"
 
 namespace lumaplot {
 namespace {
 
-using testing::RunInChild;
+using testing::RunEnding;
 
 std::string FatalLine(const std::string& line) { return PadRight(line, 79) + "\n"; }
 
@@ -50,6 +52,9 @@ struct AxisCase {
   Real XMinV, YMinV, XMaxV, YMaxV;
   bool Manual;
 };
+inline void PrintTo(const AxisCase& c, std::ostream* os) {
+  *os << c.XMinV << "," << c.YMinV << "," << c.XMaxV << "," << c.YMaxV;
+}
 
 class AxisAcceptedTest : public ::testing::TestWithParam<AxisCase> {};
 
@@ -69,14 +74,14 @@ INSTANTIATE_TEST_SUITE_P(
     Limits, AxisAcceptedTest,
     ::testing::Values(AxisCase{0, -1, 10, 1, true}, AxisCase{5, Auto, Auto, Auto, true},
                       AxisCase{Auto, Auto, Auto, 3, true}, AxisCase{Auto, Auto, Auto, Auto, false},
-                      AxisCase{40000, 5, Auto, 2, true},   // a pair with one automatic end
+                      AxisCase{40000, 2, Auto, 5, true},   // a pair with one automatic end
                       AxisCase{-1e300, -2, 1e300, -1, true}));
 
 class AxisRefusedTest : public ::testing::TestWithParam<AxisCase> {};
 
 TEST_P(AxisRefusedTest, IsFatalInvalidBorders) {
   const auto c = GetParam();
-  const auto result = RunInChild([c] {
+  const auto result = RunEnding([c] {
     UseKeyScript("Enter");
     Axis(c.XMinV, c.YMinV, c.XMaxV, c.YMaxV);
   });
@@ -105,6 +110,7 @@ struct CellCase {
   int Rows, Cols, Index;
   int Left, Top, Right, Bottom;
 };
+inline void PrintTo(const CellCase& c, std::ostream* os) { *os << c.Rows << "x" << c.Cols << " cell " << c.Index; }
 
 class SubPlotTest : public ::testing::TestWithParam<CellCase> {};
 
@@ -141,12 +147,13 @@ TEST(SubPlot, DrawsNothing) {
 struct BadCellCase {
   int Rows, Cols, Index;
 };
+inline void PrintTo(const BadCellCase& c, std::ostream* os) { *os << c.Rows << "x" << c.Cols << " cell " << c.Index; }
 
 class SubPlotRefusedTest : public ::testing::TestWithParam<BadCellCase> {};
 
 TEST_P(SubPlotRefusedTest, IsFatalInvalidWindowNumber) {
   const auto c = GetParam();
-  const auto result = RunInChild([c] {
+  const auto result = RunEnding([c] {
     UseKeyScript("Enter");
     SubPlot(static_cast<Byte>(c.Rows), static_cast<Byte>(c.Cols), static_cast<Byte>(c.Index));
   });
@@ -177,12 +184,12 @@ TEST(Modes, HoldAndSquare) {
 }
 
 TEST(Modes, WaitAnyKeyWaitsForANewKey) {
-  const auto result = RunInChild([] {
+  const auto result = RunEnding([] {
     UseKeyScript("+a");   // typed ahead, so discarded: no key is left to end the wait
     WaitAnyKey();
   });
   EXPECT_EQ(result.ExitStatus, 3);
-  const auto answered = RunInChild([] {
+  const auto answered = RunEnding([] {
     UseKeyScript("+a b");
     WaitAnyKey();
   });

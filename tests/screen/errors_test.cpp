@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstdio>
 #include <cstdlib>
 #include <set>
@@ -25,11 +27,12 @@ using testing::RunInChild;
 
 struct LineCase {
   bool Fatal;
-  const char* Proc;
+  std::string Proc;
   std::string Param;
   int Code;
   std::string Line;
 };
+inline void PrintTo(const LineCase& c, std::ostream* os) { *os << "code " << c.Code << (c.Fatal ? " fatal" : ""); }
 
 class ErrorLineTest : public ::testing::TestWithParam<LineCase> {};
 
@@ -67,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{true, "DefAttr", std::string(80, 'z'), 32,
                  ("* Fatal error * 32 * DefAttr * Sintax error in string \"" + std::string(80, 'z'))
                      .substr(0, 80)},
-        LineCase{false, std::string(100, 'n').c_str(), "", 4,
+        LineCase{false, std::string(100, 'n'), "", 4,
                  ("* Error * 4 * " + std::string(100, 'n')).substr(0, 80)}));
 
 TEST(ErrorText, HasAMessageForCodes1To33Only) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <random>
 #include <vector>
 
@@ -44,6 +46,7 @@ struct ListCase {
   int MaxValue;
   std::vector<int> Expected;
 };
+inline void PrintTo(const ListCase& c, std::ostream* os) { *os << "\"" << c.Text << "\" max " << c.MaxValue; }
 
 class DefAttrTest : public ::testing::TestWithParam<ListCase> {};
 
@@ -94,6 +97,7 @@ struct SyntaxCase {
   const char* Text;
   const char* Named;   // the text the message names
 };
+inline void PrintTo(const SyntaxCase& c, std::ostream* os) { *os << "\"" << c.Text << "\""; }
 
 class DefAttrSyntaxTest : public ::testing::TestWithParam<SyntaxCase> {};
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstdio>
 #include <cstdlib>
 #include <set>
@@ -82,6 +84,7 @@ struct MenuKeysCase {
   const char* Keys;
   int Chosen;
 };
+inline void PrintTo(const MenuKeysCase& c, std::ostream* os) { *os << "\"" << c.Keys << "\""; }
 
 class MenuBarKeysTest : public StatusLineTest,
                         public ::testing::WithParamInterface<MenuKeysCase> {};
@@ -139,6 +142,7 @@ struct AnswerCase {
   const char* Keys;
   bool Answer;
 };
+inline void PrintTo(const AnswerCase& c, std::ostream* os) { *os << "\"" << c.Keys << "\""; }
 
 class AskYesNoTest : public StatusLineTest, public ::testing::WithParamInterface<AnswerCase> {};
 
@@ -263,6 +267,7 @@ struct MapCase {
   int Color;
   int Mapped;   // -1: GetMaxColor
 };
+inline void PrintTo(const MapCase& c, std::ostream* os) { *os << "driver " << c.Driver << " colour " << c.Color; }
 
 class MapColorTest : public StatusLineTest, public ::testing::WithParamInterface<MapCase> {};
 
