@@ -21,6 +21,7 @@
 #include "screen/status_line.h"
 #include "spline/spline_test_support.h"
 #include "support/framebuffer_compare.h"
+#include "windows/walk_functions.h"
 
 namespace lumaplot {
 namespace {
@@ -349,41 +350,19 @@ TEST(DPlot, ClipsSegmentsToTheBoxAndMarkersToTheWidenedBox) {
 
 // [SECTION] The demonstration's dynamic page
 
-const Real TurnRate[5] = {0, 0.75, 2.0, 1.0, 2.0};
-const Real SwingDepth[5] = {0, 0.75, 2.0, 1.0, 3.14};
-const Real SwingRate[5] = {0, 1.75, 10.0, 8.0, 1.57};
-Real WalkX[5] = {};
-Real WalkY[5] = {};
-
-Real Heading(std::int32_t t, std::int32_t n) {
-  const Real rt = t;
-  return TurnRate[n] * rt + SwingDepth[n] * std::sin(SwingRate[n] * rt);
-}
-Real WalkXFunction(std::int32_t t, std::int32_t n) { return WalkX[n] += std::sin(Heading(t, n)); }
-Real WalkYFunction(std::int32_t t, std::int32_t n) {
-  SetCurveColors(std::to_string(n), std::to_string((t / 50 + n) % 15 + 1));
-  return WalkY[n] += std::cos(Heading(t, n));
-}
-std::int32_t DemoRows(const void*, std::int32_t) { return 500; }
-
 TEST(DPlot, DemonstrationPage) {
   InitGraphMode();
   StatusLineOn = false;
-  NRowX = NRowY = DemoRows;
+  NRowX = NRowY = testing::DemoSteps;
   SetMarkerTypes("1..16", "0");
-  struct Window { const char* Title; Real X0, Y0, X1, Y1; };
-  const Window windows[] = {{"Window N1  Lumaplot 3.0", -0.5, -2.5, 3.5, 1.5},
-                            {"Window N2  Lumaplot 3.0", -2.0, -3.0, 2.0, 2.0},
-                            {"Window N3  Lumaplot 3.0", -1.0, -2.5, 2.5, 1.5},
-                            {"Window N4  Lumaplot 3.0", -3.0, -2.5, 1.2, 1.5}};
   for (int w = 1; w <= 4; ++w) {
-    const Window& d = windows[w - 1];
+    const auto& d = testing::WalkWindows[w - 1];
     SetLabels(d.Title, "", "");
     SubPlot(2, 2, static_cast<Byte>(w));
-    InitWindow(d.X0, d.Y0, d.X1, d.Y1, {w});
+    InitWindow(d.XMin, d.YMin, d.XMax, d.YMax, {w});
   }
   const OneBased<FunctionWindow, MaxWindows> table = WindowTable;
-  DPlot(WalkXFunction, WalkYFunction);
+  DPlot(testing::WalkXFunction, testing::WalkYFunction);
   if (const char* dir = std::getenv("LUMAPLOT_PICTURES")) {
     ASSERT_TRUE(WriteScreenPng(std::string(dir) + "/dplot_demo.png"));
   }
