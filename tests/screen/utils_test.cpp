@@ -48,6 +48,7 @@ TEST(RealToText, ShortLabelText) {
       {0.0000004, "0"},
       {-0.0, "0"},
       {-123456.7, "-123456"},
+      {12345678.9, "12345678"},   // every integer digit, not seven characters
       {-0.5, "-0.5"},
       {1e18, "1000000000000000000"},   // still fits the 20-character buffer
       // The integer part no longer fits the buffer: scientific notation.
