@@ -7,8 +7,10 @@
 
 int main() {
   using namespace lumaplot;
-  // The matrix module's start-up ran before main.
-  if (GetMY != &MatrixElement || NColY != &MatrixColumnCount || NRowY != &MatrixRowCount) {
+  // The matrix module's start-up ran before main. Compared with the defaults,
+  // not with the adapters: naming an adapter here would link its object file
+  // whether or not MakeArray brings it in.
+  if (GetMY == &DefaultGetMY || NColY == &DefaultNColY || NRowY == &DefaultNRowY) {
     std::puts("host: matrix adapters not installed");
     return 1;
   }
