@@ -223,6 +223,20 @@ TEST(BarChartErrors, AllValuesEqualIsError6FromFindLimits) {
   EXPECT_EQ(run.Result.Stdout, charttest::TextScreenError("* Fatal error * 6 * FindLimits * Max = Min"));
 }
 
+TEST(BarChartErrors, NoUsableTickStepIsError33FromRange) {
+  static Table t{{{1, 2}, {3, 4}}};
+  const auto expected = charttest::ErrorStatusRows("* Fatal error * 33 * Range * Illegal scaling parameters");
+  const auto run = charttest::RunToTheEnd([] {
+    charttest::UseTableHooks();
+    StatusLineOn = false;
+    YIntervals = 0;
+    BarChart(t);
+  });
+  EXPECT_EQ(run.Result.ExitStatus, 0);
+  EXPECT_FALSE(run.Result.ReturnedNormally);
+  EXPECT_EQ(charttest::StatusRowsOf(run), expected);
+}
+
 TEST(BarChartErrors, BarsNarrowerThanThreePixelsAreError18AfterTheWindowIsCleared) {
   static Table t{{std::vector<Real>(100, 1.0), std::vector<Real>(100, 2.0)}};
   const auto expected = charttest::ErrorStatusRows("* Fatal error * 18 * BarChart * Too many bars");

@@ -167,6 +167,20 @@ TEST(HistogramErrors, AColumnBeyondTheDataIsError29) {
   EXPECT_EQ(run.Result.Stdout, charttest::TextScreenError("* Fatal error * 29 * Hist * Invalid column number"));
 }
 
+TEST(HistogramErrors, ManualLimitsThatLeaveEveryValueOutAreError33) {
+  static Table t{{{1, 2, 3}}};
+  const auto expected = charttest::ErrorStatusRows("* Fatal error * 33 * Range * Illegal scaling parameters");
+  const auto run = charttest::RunToTheEnd([] {
+    charttest::UseTableHooks();
+    StatusLineOn = false;
+    Axis(100, MissingValue, 200, MissingValue);
+    Hist(t, 1);
+  });
+  EXPECT_EQ(run.Result.ExitStatus, 0);
+  EXPECT_FALSE(run.Result.ReturnedNormally);
+  EXPECT_EQ(charttest::StatusRowsOf(run), expected);
+}
+
 TEST(HistogramErrors, AllValuesEqualOrMissingIsError6) {
   for (const std::vector<Real>& column :
        {std::vector<Real>{2, 2, 2}, std::vector<Real>{MissingValue, MissingValue},
