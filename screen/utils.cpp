@@ -63,7 +63,9 @@ std::string StripBlanks(const std::string& s) {
 Byte FieldCount(const std::string& s) {
   const std::string t = Cut(s, LongString);
   if (std::all_of(t.begin(), t.end(), IsBlank)) return 0;
-  return static_cast<Byte>(1 + std::count(t.begin(), t.end(), ','));
+  // 255 commas would make 256 fields, which a byte cannot hold.
+  const auto fields = 1 + std::count(t.begin(), t.end(), ',');
+  return static_cast<Byte>(std::min<std::ptrdiff_t>(fields, 255));
 }
 
 std::string GetField(int n, const std::string& s) {

@@ -130,6 +130,7 @@ TEST(FieldCount, CountsCommaFields) {
     SCOPED_TRACE(c.s);
     EXPECT_EQ(FieldCount(c.s), c.count);
   }
+  EXPECT_EQ(FieldCount(std::string(255, ',')), 255);   // 256 fields do not wrap to 0
 }
 
 TEST(GetField, NthFieldWithoutBlanks) {
