@@ -93,6 +93,9 @@ void DrawBarChart() {
   const Real unit = BarUnit(BoxRight - BoxLeft, series, categories, BarGap);
   if (!BarUnitUsable(unit)) NewError(true, "BarChart", "", ErrTooManyBars);
   const Real pitch = GroupPitch(unit, series, BarGap);
+  // Margins taller than a small cell leave no box: an axis laid out upside
+  // down would spill into the cells above, so the cell keeps only its frame.
+  if (BoxBottom < BoxTop) return;
 
   const std::vector<BarTick> ticks = BarTicks(axis, BoxTop, tailPix, YScale);
   DrawValueAxis(ticks, axis);

@@ -35,6 +35,8 @@ void DrawHistogram() {
   SetLineStyle(SolidLn, 0, NormWidth);
   SetFillStyle(FillPattern(ChartColumn), MapColor(CurveColor(1)));
   SetColor(MapColor(MarkerColor(ChartColumn)));
+  // Margins larger than a small cell leave no box to draw the bars in.
+  if (BoxBottom < BoxTop || BoxRight < BoxLeft) return;
   SetViewPort(BoxLeft, BoxTop, BoxRight, BoxBottom, ClipOn);
 
   const int zeroRow = YToPixel(0);

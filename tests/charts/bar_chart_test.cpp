@@ -199,6 +199,18 @@ TEST_F(BarChartTest, DrawsInsideItsSubPlotCellOnly) {
       if (x < WinLeft || y < WinTop || y > WinBottom) ASSERT_EQ(Pixel(x, y), 0) << x << "," << y;
 }
 
+TEST_F(BarChartTest, ACellTooLowForItsMarginsKeepsOnlyItsFrame) {
+  SubPlot(10, 1, 2);   // 33 rows: the title and X label margins take 56
+  LeftMargin = RightMargin = AutomaticSetting;
+  SetLabels("Low", "X", "");
+  Table t = FiveByThree(+1);
+  BarChart(t);
+  ASSERT_LT(BoxBottom, BoxTop);
+  for (int y = 0; y <= GetMaxY(); ++y)
+    for (int x = 0; x <= GetMaxX(); ++x)
+      if (y < WinTop || y > WinBottom) ASSERT_EQ(Pixel(x, y), 0) << x << "," << y;
+}
+
 // [SECTION] Errors
 
 TEST(BarChartErrors, ColumnsOfDifferentLengthAreError23BeforeAnythingIsDrawn) {

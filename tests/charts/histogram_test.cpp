@@ -154,6 +154,18 @@ TEST_F(HistogramTest, DrawsInsideItsSubPlotCellOnly) {
       if (x < WinLeft || y < WinTop || y > WinBottom) ASSERT_EQ(Pixel(x, y), 0) << x << "," << y;
 }
 
+TEST_F(HistogramTest, ACellTooLowForItsMarginsGetsNoBarsOutsideIt) {
+  SubPlot(10, 1, 2);   // 33 rows: the title and X label margins take more
+  SetLabels("Low", "X", "");
+  Table t{{{3, 1, 4, 1, 5, 9, 2, 6, 5, 3, 5}}};
+  Hist(t, 1);
+  ASSERT_LT(BoxBottom, BoxTop);
+  // Fill colour 1, outline colour 2: none of it outside the cell.
+  for (int y = 0; y <= GetMaxY(); ++y)
+    for (int x = 0; x <= GetMaxX(); ++x)
+      if (y < WinTop || y > WinBottom) ASSERT_TRUE(Pixel(x, y) != 1 && Pixel(x, y) != 2) << x << "," << y;
+}
+
 // [SECTION] Errors
 
 TEST(HistogramErrors, AColumnBeyondTheDataIsError29) {
