@@ -11,6 +11,7 @@
 #include "platform/display.h"
 #include "platform/graph.h"
 #include "platform/heap.h"
+#include "platform/keyboard.h"
 #include "plot/attributes.h"
 #include "plot/limits.h"
 #include "plot/plot.h"
@@ -109,6 +110,21 @@ TEST(PlotSpline, TheYAxisCoversTheCurvesOvershoot) {
   EXPECT_GT(YMax, 1);
   EXPECT_EQ(XMin, 0);
   EXPECT_EQ(XMax, 3);
+}
+
+// With the status line on, the picture waits in the plot menu; Continue
+// returns with every block released.
+TEST(PlotSpline, ReturnsFromThePlotMenuOnContinue) {
+  InitGraphMode();
+  InstallHostHooks();
+  SetHeapLimit(1 << 20);
+  const std::uint32_t free = LargestFreeBlock();
+  UseKeyScript("Enter");
+  const HostColumns x = Columns({{0, 1, 2, 3}});
+  const HostColumns y = Columns({{0, 1, 0, 1}});
+  PlotSpline(x, y);
+  EXPECT_EQ(LargestFreeBlock(), free);
+  EXPECT_TRUE(Redrawable);
 }
 
 // [SECTION] State put back
