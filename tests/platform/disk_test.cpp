@@ -1,0 +1,86 @@
+// File attributes and directories found without regard to letter case.
+#include "platform/disk.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+namespace lumaplot {
+namespace {
+
+class DiskTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = ::testing::TempDir() + "lumaplot_disk_XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    base_ = pattern;
+    for (const char* dir : {"/Alpha", "/Alpha/beta", "/x", "/X", "/Upper"}) {
+      ASSERT_EQ(::mkdir((base_ + dir).c_str(), 0700), 0) << dir;
+    }
+    std::FILE* f = std::fopen((base_ + "/plain").c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+  }
+  std::string base_;
+};
+
+TEST_F(DiskTest, AttributesExistForFilesAndDirectories) {
+  EXPECT_TRUE(PathHasAttributes(base_ + "/plain"));
+  EXPECT_TRUE(PathHasAttributes(base_ + "/Alpha"));
+  EXPECT_FALSE(PathHasAttributes(base_ + "/none"));
+  EXPECT_FALSE(PathHasAttributes(""));
+}
+
+struct ResolveCase {
+  const char* Path;       // below the test's directory
+  const char* Resolved;   // "" when no directory is found
+};
+
+class ResolveTest : public DiskTest, public ::testing::WithParamInterface<ResolveCase> {};
+
+TEST_P(ResolveTest, FindsTheDirectoryWhateverTheLetterCase) {
+  std::string resolved = "unchanged";
+  const bool found = ResolveDirectoryIgnoringCase(base_ + GetParam().Path, &resolved);
+  const std::string want = GetParam().Resolved;
+  EXPECT_EQ(found, !want.empty());
+  if (!want.empty()) {
+    EXPECT_EQ(resolved, base_ + want);
+  } else {
+    EXPECT_EQ(resolved, "unchanged");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, ResolveTest,
+                         ::testing::Values(ResolveCase{"/Alpha/beta", "/Alpha/beta"},
+                                           ResolveCase{"/ALPHA/BETA", "/Alpha/beta"},
+                                           ResolveCase{"/alpha/Beta/", "/Alpha/beta"},
+                                           ResolveCase{"//ALPHA//beta", "/Alpha/beta"},
+                                           ResolveCase{"/x", "/x"},          // exact spelling preferred
+                                           ResolveCase{"/X", "/X"},
+                                           ResolveCase{"/UPPER", "/Upper"},
+                                           ResolveCase{"/ALPHA/./BETA/..", "/Alpha/./beta/.."},
+                                           ResolveCase{"/PLAIN", ""},        // a file is no directory
+                                           ResolveCase{"/plain/x", ""},
+                                           ResolveCase{"/Alpha/gamma", ""},
+                                           ResolveCase{"/none/beta", ""}));
+
+TEST_F(DiskTest, EmptyPathIsTheCurrentDirectoryAndRelativePathsStartThere) {
+  char old[4096];
+  ASSERT_NE(::getcwd(old, sizeof old), nullptr);
+  ASSERT_EQ(::chdir(base_.c_str()), 0);
+  std::string resolved;
+  EXPECT_TRUE(ResolveDirectoryIgnoringCase("", &resolved));
+  EXPECT_EQ(resolved, ".");
+  EXPECT_TRUE(ResolveDirectoryIgnoringCase("ALPHA/BETA", &resolved));
+  EXPECT_EQ(resolved, "Alpha/beta");
+  EXPECT_FALSE(ResolveDirectoryIgnoringCase("PLAIN", &resolved));
+  EXPECT_TRUE(ResolveDirectoryIgnoringCase("/", &resolved));
+  EXPECT_EQ(resolved, "/");
+  ASSERT_EQ(::chdir(old), 0);
+}
+
+}  // namespace
+}  // namespace lumaplot

@@ -1,0 +1,353 @@
+// Lines, rectangles and pixels of the emulated device: ends, corners, line
+// patterns, width 3, and clipping for any coordinates.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdint>
+#include <random>
+#include <string>
+
+#include "platform/framebuffer.h"
+#include "platform/graph.h"
+#include "support/framebuffer_compare.h"
+
+namespace lumaplot {
+namespace {
+
+using testing::FramebuffersEqual;
+using testing::OpenTestScreen;
+using testing::ScreenCopy;
+using testing::ScreenMatchesArt;
+
+class LineTest : public ::testing::Test {
+ protected:
+  void SetUp() override { OpenTestScreen("ega"); }
+};
+
+// A framebuffer with everything outside the screen rectangle (l, t)-(r, b) set to 0.
+Framebuffer MaskedTo(Framebuffer fb, int l, int t, int r, int b) {
+  for (int y = 0; y < fb.Height; ++y) {
+    for (int x = 0; x < fb.Width; ++x) {
+      if (x < l || x > r || y < t || y > b) fb.Pixels[static_cast<std::size_t>(y) * fb.Width + x] = 0;
+    }
+  }
+  return fb;
+}
+
+int CountColor(int color) {
+  int n = 0;
+  for (std::uint8_t p : Screen().Pixels) n += p == color;
+  return n;
+}
+
+struct ArtCase {
+  const char* Name;
+  int X1, Y1, X2, Y2;
+  const char* Art;   // the 8 x 5 block at (0, 0)
+};
+
+class LineArtTest : public LineTest, public ::testing::WithParamInterface<ArtCase> {};
+
+TEST_P(LineArtTest, DrawsBothEndsAndTheRoundedPixelsBetween) {
+  const ArtCase& c = GetParam();
+  Line(c.X1, c.Y1, c.X2, c.Y2);
+  EXPECT_TRUE(ScreenMatchesArt(0, 0, c.Art, c.Name));
+  // The same pixels whichever end comes first.
+  ClearDevice();
+  Line(c.X2, c.Y2, c.X1, c.Y1);
+  EXPECT_TRUE(ScreenMatchesArt(0, 0, c.Art, std::string(c.Name) + "_reversed"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, LineArtTest,
+                         ::testing::Values(
+                             ArtCase{"point", 2, 1, 2, 1, R"(
+                                 ........
+                                 ..#.....
+                                 ........
+                                 ........
+                                 ........)"},
+                             ArtCase{"horizontal", 1, 2, 6, 2, R"(
+                                 ........
+                                 ........
+                                 .######.
+                                 ........
+                                 ........)"},
+                             ArtCase{"vertical", 3, 0, 3, 4, R"(
+                                 ...#....
+                                 ...#....
+                                 ...#....
+                                 ...#....
+                                 ...#....)"},
+                             ArtCase{"diagonal", 0, 0, 4, 4, R"(
+                                 #.......
+                                 .#......
+                                 ..#.....
+                                 ...#....
+                                 ....#...)"},
+                             ArtCase{"shallow", 0, 1, 7, 3, R"(
+                                 ........
+                                 ##......
+                                 ..####..
+                                 ......##
+                                 ........)"},
+                             ArtCase{"steep_up_left", 3, 4, 1, 0, R"(
+                                 .#......
+                                 ..#.....
+                                 ..#.....
+                                 ...#....
+                                 ...#....)"}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(LineTest, ClippedLineEqualsTheUnclippedOneMaskedToTheViewport) {
+  std::mt19937 rng(12345);
+  std::uniform_int_distribution<int> x(-900, 1500), y(-700, 1000);
+  std::uniform_int_distribution<int> vx(0, 639), vy(0, 349);
+  struct Style {
+    int Kind;
+    unsigned Pattern;
+    int Width;
+  };
+  const Style styles[] = {{SolidLn, 0, NormWidth}, {UserBitLn, 0x2D3B, NormWidth}, {DashedLn, 0, ThickWidth}};
+  for (int i = 0; i < 300; ++i) {
+    const Style& s = styles[i % 3];
+    SetLineStyle(s.Kind, s.Pattern, s.Width);
+    const int x1 = x(rng), y1 = y(rng), x2 = x(rng), y2 = y(rng);
+    int l = vx(rng), r = vx(rng), t = vy(rng), b = vy(rng);
+    if (l > r) std::swap(l, r);
+    if (t > b) std::swap(t, b);
+
+    SetViewPort(0, 0, GetMaxX(), GetMaxY(), ClipOn);
+    ClearViewPort();
+    Line(x1, y1, x2, y2);
+    const Framebuffer whole = MaskedTo(ScreenCopy(), l, t, r, b);
+
+    ClearViewPort();
+    SetViewPort(l, t, r, b, ClipOn);
+    Line(x1 - l, y1 - t, x2 - l, y2 - t);
+    ASSERT_TRUE(FramebuffersEqual(ScreenCopy(), whole, "clipped_line_" + std::to_string(i)))
+        << "line (" << x1 << ", " << y1 << ")-(" << x2 << ", " << y2 << ") viewport (" << l << ", " << t
+        << ")-(" << r << ", " << b << ") style " << s.Kind << " width " << s.Width;
+  }
+}
+
+TEST_F(LineTest, CoordinatesFarOutsideTheScreenAreClippedExactly) {
+  // Row 10 from end to end of the int range: the whole row and nothing else.
+  Line(INT_MIN, 10, INT_MAX, 10);
+  EXPECT_EQ(CountColor(15), GetMaxX() + 1);
+  for (int x : {0, 320, GetMaxX()}) EXPECT_EQ(GetPixel(x, 10), 15);
+
+  // The main diagonal of the int range passes through (k, k).
+  ClearDevice();
+  Line(INT_MIN, INT_MIN, INT_MAX, INT_MAX);
+  EXPECT_EQ(CountColor(15), GetMaxY() + 1);
+  for (int k : {0, 100, GetMaxY()}) EXPECT_EQ(GetPixel(k, k), 15) << k;
+
+  // Steep, through the screen's corner region; and lines that miss the screen.
+  ClearDevice();
+  Line(5, INT_MIN, 5, INT_MAX);
+  EXPECT_EQ(CountColor(15), GetMaxY() + 1);
+  ClearDevice();
+  Line(INT_MIN, INT_MIN, INT_MIN + 5, INT_MAX);
+  Line(INT_MAX, 0, INT_MAX, GetMaxY());
+  Line(-10, -1, INT_MAX, -1);
+  Line(INT_MIN, INT_MAX, INT_MAX, INT_MAX - 7);
+  EXPECT_EQ(CountColor(15), 0);
+}
+
+TEST_F(LineTest, ViewportOffsetsAtTheIntLimitsStayInside) {
+  SetViewPort(600, 300, GetMaxX(), GetMaxY(), ClipOn);
+  Line(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
+  SetLineStyle(SolidLn, 0, ThickWidth);
+  Line(INT_MAX - 1, 0, INT_MAX, 20);
+  Rectangle(INT_MIN, INT_MIN, INT_MAX, INT_MAX);
+  // Nothing outside the viewport.
+  for (int y = 0; y <= GetMaxY(); ++y) {
+    for (int x = 0; x <= GetMaxX(); ++x) {
+      if (x < 600 || y < 300) {
+        ASSERT_EQ(Screen().Pixels[y * 640 + x], 0) << x << "," << y;
+      }
+    }
+  }
+}
+
+TEST_F(LineTest, WithClippingOffAViewportStillNeverWritesOutsideTheScreen) {
+  SetViewPort(100, 100, 200, 200, ClipOff);
+  Line(-1000, -1000, 2000, 2000);   // screen (-900, -900)-(2100, 2100)
+  EXPECT_EQ(GetPixel(-100, -100), 15);                 // screen (0, 0): outside the viewport
+  EXPECT_EQ(CountColor(15), GetMaxY() + 1);            // the diagonal's on-screen part
+  Bar(-500, -500, 5000, 5000);
+  EXPECT_EQ(CountColor(15), 640 * 350);
+}
+
+TEST_F(LineTest, UserPatternStartsWithBitZeroAtTheFirstEnd) {
+  // Bits 0, 1, 3 and 8: pixels 0, 1, 3, 8, 16, 17, 19, 24 from the first end.
+  SetLineStyle(UserBitLn, 0x010B, NormWidth);
+  Line(0, 0, 25, 0);
+  Line(25, 2, 0, 2);   // from the right
+  Line(0, 4, 0, 25);   // downwards
+  EXPECT_TRUE(ScreenMatchesArt(0, 0, R"(
+      ##.#....#.......##.#....#.
+      ..........................
+      .#....#.##.......#....#.##
+  )", "pattern_horizontal"));
+  std::string column;
+  for (int y = 4; y <= 25; ++y) column += GetPixel(0, y) ? '#' : '.';
+  EXPECT_EQ(column, "##.#....#.......##.#..");
+
+  // A pattern without bits draws nothing.
+  ClearDevice();
+  SetLineStyle(UserBitLn, 0, NormWidth);
+  Line(0, 0, 100, 50);
+  EXPECT_EQ(CountColor(15), 0);
+}
+
+TEST_F(LineTest, PatternCountsPixelsAlongTheMajorAxisAndKeepsItsPhaseWhenClipped) {
+  SetLineStyle(UserBitLn, 0x0F0F, NormWidth);
+  Line(-5, 0, 40, 9);   // pixels 0..4 lie off screen: column x is pixel x + 5
+  for (int x = 0; x <= 40; ++x) {
+    const bool on = (0x0F0F >> ((x + 5) % 16)) & 1;
+    int drawn = 0;
+    for (int y = 0; y < 10; ++y) drawn += GetPixel(x, y) != 0;
+    EXPECT_EQ(drawn, on ? 1 : 0) << "column " << x;
+  }
+}
+
+struct StyleCase {
+  int Style;
+  const char* First16;
+};
+
+class LineStyleTest : public LineTest, public ::testing::WithParamInterface<StyleCase> {};
+
+TEST_P(LineStyleTest, PredefinedStylesRepeatEvery16Pixels) {
+  SetLineStyle(GetParam().Style, 0xFFFF, NormWidth);
+  Line(0, 0, 47, 0);
+  std::string row;
+  for (int x = 0; x < 48; ++x) row += GetPixel(x, 0) ? '#' : '.';
+  const std::string p = GetParam().First16;
+  EXPECT_EQ(row, p + p + p);
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, LineStyleTest,
+                         ::testing::Values(StyleCase{SolidLn, "################"},
+                                           StyleCase{DottedLn, "##..##..##..##.."},
+                                           StyleCase{CenterLn, "######...####..."},
+                                           StyleCase{DashedLn, "#####...#####..."},
+                                           // The user pattern is only taken with UserBitLn.
+                                           StyleCase{UserBitLn, "################"}));
+
+TEST_F(LineTest, ThickLinesAreThreePixelsAcrossTheirDirection) {
+  SetLineStyle(SolidLn, 0, ThickWidth);
+  Line(1, 1, 6, 2);    // mostly horizontal: pixels above and below
+  Line(10, 0, 11, 5);  // mostly vertical: pixels left and right
+  EXPECT_TRUE(ScreenMatchesArt(0, 0, R"(
+      .###.....###.
+      .######..###.
+      .######..###.
+      ....###...###
+      ..........###
+      ..........###
+      .............
+  )", "thick"));
+}
+
+TEST_F(LineTest, ThickPatternedLinesRepeatThePatternOnAllThreeRows) {
+  SetLineStyle(UserBitLn, 0x0033, ThickWidth);
+  Line(0, 1, 9, 1);
+  EXPECT_TRUE(ScreenMatchesArt(0, 0, R"(
+      ##..##....
+      ##..##....
+      ##..##....
+  )", "thick_pattern"));
+}
+
+TEST_F(LineTest, LineToDrawsFromThePenAndMovesIt) {
+  MoveTo(2, 2);
+  LineTo(5, 2);
+  LineTo(5, 4);
+  EXPECT_EQ(GetX(), 5);
+  EXPECT_EQ(GetY(), 4);
+  Line(0, 0, 1, 0);   // does not move the pen
+  EXPECT_EQ(GetX(), 5);
+  EXPECT_TRUE(ScreenMatchesArt(0, 0, R"(
+      ##....
+      ......
+      ..####
+      .....#
+      .....#
+  )", "line_to"));
+}
+
+class RectangleTest : public LineTest {};
+
+TEST_F(RectangleTest, OutlineHasItsCornersOnTheGivenPixelsInAnyOrder) {
+  const char* art = R"(
+      ........
+      .######.
+      .#....#.
+      .#....#.
+      .######.
+      ........
+  )";
+  const int corners[][4] = {{1, 1, 6, 4}, {6, 4, 1, 1}, {1, 4, 6, 1}, {6, 1, 1, 4}};
+  for (const auto& c : corners) {
+    ClearDevice();
+    Rectangle(c[0], c[1], c[2], c[3]);
+    EXPECT_TRUE(ScreenMatchesArt(0, 0, art, "rectangle_" + std::to_string(c[0]) + std::to_string(c[1])));
+  }
+  // Nothing inside is painted: Rectangle is an outline only.
+  EXPECT_EQ(CountColor(15), 16);
+}
+
+TEST_F(RectangleTest, ThickOutlineHasSquareCorners) {
+  SetLineStyle(SolidLn, 0, ThickWidth);
+  Rectangle(2, 2, 9, 7);
+  EXPECT_TRUE(ScreenMatchesArt(0, 0, R"(
+      ............
+      .##########.
+      .##########.
+      .##########.
+      .###....###.
+      .###....###.
+      .##########.
+      .##########.
+      .##########.
+      ............
+  )", "thick_rectangle"));
+}
+
+TEST_F(RectangleTest, DegenerateRectanglesAreLinesOrAPoint) {
+  Rectangle(3, 1, 3, 1);
+  Rectangle(0, 3, 5, 3);
+  EXPECT_TRUE(ScreenMatchesArt(0, 0, R"(
+      ......
+      ...#..
+      ......
+      ######
+  )", "degenerate_rectangles"));
+}
+
+TEST_F(LineTest, PixelsAreViewportRelativeClippedAndReadAsZeroOffTheScreen) {
+  SetViewPort(10, 20, 19, 29, ClipOn);
+  PutPixel(0, 0, 4);
+  PutPixel(9, 9, 5);
+  PutPixel(10, 0, 6);   // right of the viewport: clipped
+  PutPixel(-1, 0, 6);
+  EXPECT_EQ(Screen().Pixels[20 * 640 + 10], 4);
+  EXPECT_EQ(GetPixel(9, 9), 5);
+  EXPECT_EQ(CountColor(6), 0);
+  EXPECT_EQ(GetPixel(-10, -20), 0);
+  EXPECT_EQ(GetPixel(-11, 0), 0);         // off the screen's left edge
+  EXPECT_EQ(GetPixel(INT_MAX, INT_MIN), 0);
+  // GetPixel reads outside the viewport too, as long as it is on the screen.
+  SetViewPort(0, 0, GetMaxX(), GetMaxY(), ClipOn);
+  PutPixel(5, 5, 9);
+  SetViewPort(10, 20, 19, 29, ClipOn);
+  EXPECT_EQ(GetPixel(-5, -15), 9);
+  // Colours are taken modulo the adapter's colour count.
+  PutPixel(1, 1, 16 + 3);
+  EXPECT_EQ(GetPixel(1, 1), 3);
+}
+
+}  // namespace
+}  // namespace lumaplot
