@@ -44,27 +44,18 @@ void PrepareDemoPlot(Demo& demo) {
   SetLabels("Plot(X,Y) Procedure.      Lumaplot 3.0", "Label X", "Label Y");
 }
 
-// The demonstration's first line plot: solid lines, no markers.
-void BM_DrawPlotDemoLines(benchmark::State& state) {
+// Argument 0: the demonstration's first line plot (solid lines, no markers);
+// 1: the start-up attributes (16 line styles, 16 marker types).
+void BM_DrawPlotDemo(benchmark::State& state) {
   Demo demo;
   PrepareDemoPlot(demo);
-  SetMarkerTypes("1..16", "0");
-  SetCurveStyles("1..16", "1");
+  const bool styles = state.range(0) != 0;
+  SetMarkerTypes("1..16", styles ? "1..16" : "0");
+  SetCurveStyles("1..16", styles ? "1..16" : "1");
   for (auto _ : state) DrawPlot();
   state.SetItemsProcessed(state.iterations() * 25 * 16);
 }
-BENCHMARK(BM_DrawPlotDemoLines)->Unit(benchmark::kMicrosecond);
-
-// The start-up attributes: 16 line styles and 16 marker types.
-void BM_DrawPlotDemoStylesAndMarkers(benchmark::State& state) {
-  Demo demo;
-  PrepareDemoPlot(demo);
-  SetMarkerTypes("1..16", "1..16");
-  SetCurveStyles("1..16", "1..16");
-  for (auto _ : state) DrawPlot();
-  state.SetItemsProcessed(state.iterations() * 25 * 16);
-}
-BENCHMARK(BM_DrawPlotDemoStylesAndMarkers)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawPlotDemo)->ArgName("styles_and_markers")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // [SECTION] One long curve through host hooks
 

@@ -85,43 +85,48 @@ Real SquareAspect() {
   return yasp != 0 ? Real(xasp) / yasp : 1.0;
 }
 
-// One axis's scale follows the other's; that axis's limits are recomputed to
-// fill the box, then re-ranged so that the on-tick end keeps its tick while
-// the length (box size / new scale) stays the same.
+// The limits and settings of the axis that square scaling recomputes.
+struct SquaredAxis {
+  Real& Min;
+  Real& Max;
+  Byte Digits, Intervals;
+  bool MinOnTick, MaxOnTick;
+};
+
+// Refits the axis to the given length (box size / new scale), keeping its
+// minimum or its maximum, then re-ranges it shifted so that the on-tick end
+// keeps its tick while the length stays the same.
+AxisLayout Refit(const SquaredAxis& a, Real length, bool keepMin) {
+  AxisLayout r;
+  if (keepMin) {
+    a.Max = length + a.Min;
+    r = RangeOf(a.Min, a.Max, a.Digits, a.Intervals, a.MinOnTick, false);
+    if (a.MinOnTick)
+      r = RangeOf(r.FirstTick, a.Max - (a.Min - r.FirstTick), a.Digits, a.Intervals, a.MinOnTick,
+                  false);
+  } else {
+    a.Min = a.Max - length;
+    r = RangeOf(a.Min, a.Max, a.Digits, a.Intervals, false, a.MaxOnTick);
+    if (a.MaxOnTick)
+      r = RangeOf(a.Min + (r.LastTick - a.Max), r.LastTick, a.Digits, a.Intervals, false,
+                  a.MaxOnTick);
+  }
+  return r;
+}
+
+// One axis's scale follows the other's, so that a unit has the same length on
+// screen on both; that axis is refitted to fill the box.
 void SquareAdjust(AxisLayout& x, AxisLayout& y) {
   const Real asp = SquareAspect();
+  const bool keepMin = SquareKeepMin != 0;
   if (SquareAdjustX == 0) {
     YScale = XScale * asp;
-    const Real length = (BoxBottom - BoxTop) / YScale;
-    if (SquareKeepMin != 0) {
-      YMax = length + YMin;
-      y = RangeOf(YMin, YMax, YDigits, YIntervals, YMinOnTick, false);
-      if (YMinOnTick)
-        y = RangeOf(y.FirstTick, YMax - (YMin - y.FirstTick), YDigits, YIntervals, YMinOnTick,
-                    false);
-    } else {
-      YMin = YMax - length;
-      y = RangeOf(YMin, YMax, YDigits, YIntervals, false, YMaxOnTick);
-      if (YMaxOnTick)
-        y = RangeOf(YMin + (y.LastTick - YMax), y.LastTick, YDigits, YIntervals, false,
-                    YMaxOnTick);
-    }
+    y = Refit({YMin, YMax, YDigits, YIntervals, YMinOnTick, YMaxOnTick},
+              (BoxBottom - BoxTop) / YScale, keepMin);
   } else {
     XScale = YScale / asp;
-    const Real length = (BoxRight - BoxLeft) / XScale;
-    if (SquareKeepMin != 0) {
-      XMax = length + XMin;
-      x = RangeOf(XMin, XMax, XDigits, XIntervals, XMinOnTick, false);
-      if (XMinOnTick)
-        x = RangeOf(x.FirstTick, XMax - (XMin - x.FirstTick), XDigits, XIntervals, XMinOnTick,
-                    false);
-    } else {
-      XMin = XMax - length;
-      x = RangeOf(XMin, XMax, XDigits, XIntervals, false, XMaxOnTick);
-      if (XMaxOnTick)
-        x = RangeOf(XMin + (x.LastTick - XMax), x.LastTick, XDigits, XIntervals, false,
-                    XMaxOnTick);
-    }
+    x = Refit({XMin, XMax, XDigits, XIntervals, XMinOnTick, XMaxOnTick},
+              (BoxRight - BoxLeft) / XScale, keepMin);
   }
 }
 

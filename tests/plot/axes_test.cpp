@@ -181,19 +181,13 @@ TEST_F(AxesTest, GivenMarginsOverrideTheAutomaticOnes) {
 TEST_F(AxesTest, HoldPlotDrawsNothingAndKeepsTheTransformation) {
   Limits(0.3, 7.3, -0.87, 0.93);
   DrawAxes();
-  const int box[] = {BoxLeft, BoxTop, BoxRight, BoxBottom};
-  const Real t[] = {XLeft, YTop, XScale, YScale};
+  const auto before = testing::BoxAndScale();
   ClearDevice();
   HoldPlot = true;
   Limits(100, 200, 100, 200);
   DrawAxes();
   EXPECT_EQ(CountSet(0, 0, GetMaxX(), GetMaxY()), 0);
-  EXPECT_EQ(box[0], BoxLeft);
-  EXPECT_EQ(box[3], BoxBottom);
-  EXPECT_EQ(t[0], XLeft);
-  EXPECT_EQ(t[1], YTop);
-  EXPECT_EQ(t[2], XScale);
-  EXPECT_EQ(t[3], YScale);
+  EXPECT_EQ(testing::BoxAndScale(), before);
 }
 
 TEST_F(AxesTest, EverythingStaysInsideASubPlotCell) {

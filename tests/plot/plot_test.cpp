@@ -271,8 +271,7 @@ TEST_F(PlotTest, MainMenuBarWaitsAndContinueReturns) {
 TEST_F(PlotTest, HeldPlotDrawsOverThePictureWithTheFirstScaling) {
   DemoData demo;
   Plot(demo.X, demo.Y);
-  const int box[] = {BoxLeft, BoxTop, BoxRight, BoxBottom};
-  const Real scale[] = {XLeft, YTop, XScale, YScale};
+  const auto transform = testing::BoxAndScale();
   const auto before = Screen().Pixels;
 
   const HostColumns x = Columns({{0, 130}}), y = Columns({{-30, 40}});
@@ -284,14 +283,7 @@ TEST_F(PlotTest, HeldPlotDrawsOverThePictureWithTheFirstScaling) {
   EXPECT_FALSE(Redrawable);
   EXPECT_EQ(XMin, 0);   // the limits are found all the same
   EXPECT_EQ(XMax, 130);
-  EXPECT_EQ(box[0], BoxLeft);
-  EXPECT_EQ(box[2], BoxRight);
-  EXPECT_EQ(box[1], BoxTop);
-  EXPECT_EQ(box[3], BoxBottom);
-  EXPECT_EQ(scale[0], XLeft);
-  EXPECT_EQ(scale[1], YTop);
-  EXPECT_EQ(scale[2], XScale);
-  EXPECT_EQ(scale[3], YScale);
+  EXPECT_EQ(testing::BoxAndScale(), transform);
   // Only the new line's pixels changed, all inside the old box.
   const auto& after = Screen().Pixels;
   const int w = Screen().Width;

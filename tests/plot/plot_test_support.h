@@ -14,11 +14,13 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "platform/framebuffer.h"
 #include "plot/data_hooks.h"
+#include "plot/settings.h"
 #include "support/child_process.h"
 
 namespace lumaplot::testing {
@@ -49,6 +51,11 @@ inline void InstallHostHooks() {
 
 // One column per list.
 inline HostColumns Columns(std::vector<std::vector<Real>> cols) { return HostColumns{std::move(cols)}; }
+
+// The axes box and the value-to-pixel transformation, to compare before and after.
+inline auto BoxAndScale() {
+  return std::make_tuple(BoxLeft, BoxTop, BoxRight, BoxBottom, XLeft, YTop, XScale, YScale);
+}
 
 // [SECTION] Pictures
 
