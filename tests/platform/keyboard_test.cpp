@@ -5,13 +5,9 @@
 #include "platform/keyboard.h"
 
 #include <gtest/gtest.h>
-#include <pty.h>
-#include <poll.h>
-#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +17,7 @@
 #include "platform/key_script.h"
 #include "platform/pc_keys.h"
 #include "platform/terminal_keys.h"
+#include "platform/pty_run.h"
 #include "support/child_process.h"
 
 namespace lumaplot {
@@ -269,59 +266,8 @@ TEST(TerminalDecoding, ASequenceCutOffWaitsForItsRest) {
 
 // [SECTION] A real terminal
 
-// Runs body in a child whose standard input and output are a pseudo-terminal;
-// `typed` is typed into it once the child has written "ready".
-struct TerminalRun {
-  std::string Output;
-  int ExitStatus = -1;
-};
-
-TerminalRun RunOnTerminal(const std::function<void()>& body, const std::string& typed) {
-  TerminalRun run;
-  int master = -1;
-  const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
-  if (pid == 0) {
-    body();
-    std::fflush(nullptr);
-    _exit(99);
-  }
-  // Wait for the child's "ready" line before typing.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  bool typedYet = false;
-  char buf[4096];
-  for (;;) {
-    if (!typedYet && run.Output.find("ready") != std::string::npos) {
-      if (write(master, typed.data(), typed.size()) != static_cast<ssize_t>(typed.size())) break;
-      typedYet = true;
-    }
-    pollfd fd{master, POLLIN, 0};
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(pid, SIGKILL);
-      break;
-    }
-    if (poll(&fd, 1, 100) <= 0) {
-      int status = 0;
-      if (waitpid(pid, &status, WNOHANG) == pid) {
-        run.ExitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        break;
-      }
-      continue;
-    }
-    const ssize_t got = read(master, buf, sizeof buf);
-    if (got <= 0) break;   // the child ended and closed the terminal
-    run.Output.append(buf, static_cast<std::size_t>(got));
-  }
-  if (run.ExitStatus < 0) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    run.ExitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  close(master);
-  return run;
-}
-
 TEST(TerminalKeys, RawKeysWithSequencesAndEchoRestoredAtTheEnd) {
-  const TerminalRun run = RunOnTerminal(
+  const testing::TerminalRun run = testing::RunOnTerminal(
       [] {
         // Registered before raw mode starts, so it runs after the keyboard's
         // own handler at exit.

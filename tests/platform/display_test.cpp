@@ -1,0 +1,239 @@
+// The headless display: PNG snapshots at each wait (and only there), the
+// picture in them, WriteScreenPng, and the choice of display.
+#include "platform/display.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/framebuffer.h"
+#include "platform/graph.h"
+#include "platform/keyboard.h"
+#include "platform/png_writer.h"
+#include "support/child_process.h"
+#include "support/framebuffer_compare.h"
+
+namespace lumaplot {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr Rgb Blue{0, 0, 0xAA};     // colour 1 of the default palette
+constexpr Rgb Red{0xAA, 0, 0};      // colour 4
+constexpr Rgb Yellow{0xFF, 0xFF, 0x55};   // colour 14 (palette value 62)
+constexpr Rgb White{0xFF, 0xFF, 0xFF};
+
+// A 6 x 5 letter F in red on a blue block at (3, 2): no symmetry, odd size, so
+// a flip, a shift or swapped channels shows.
+const char* const LetterF = R"(
+  444444
+  411111
+  444411
+  411111
+  411111)";
+
+void DrawLetterF() {
+  SetFillStyle(SolidFill, 1);
+  Bar(1, 1, 10, 8);
+  for (int y = 0; y < 5; ++y) {
+    for (int x = 0; x < 6; ++x) {
+      const char c = LetterF[1 + y * 9 + 2 + x];
+      if (c == '4') PutPixel(3 + x, 2 + y, 4);
+    }
+  }
+  PutPixel(GetMaxX(), GetMaxY(), 14);   // the far corner: rows are not cut short
+}
+
+// Every pixel of the PNG against the framebuffer's colours.
+::testing::AssertionResult PngShowsFramebuffer(const fs::path& png, const Framebuffer& fb) {
+  RgbImage image;
+  std::string error;
+  if (!ReadPng(png.string(), image, &error)) return ::testing::AssertionFailure() << error;
+  if (image.Width != fb.Width || image.Height != fb.Height) {
+    return ::testing::AssertionFailure() << png << " is " << image.Width << " x " << image.Height;
+  }
+  for (int y = 0; y < fb.Height; ++y) {
+    for (int x = 0; x < fb.Width; ++x) {
+      const Rgb want = IndexToRgb(fb, fb.Pixels[static_cast<std::size_t>(y * fb.Width + x)]);
+      if (!(image.At(x, y) == want)) {
+        return ::testing::AssertionFailure() << png << " differs first at (" << x << ", " << y << ")";
+      }
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+class HeadlessDisplay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("lumaplot_display_" + std::to_string(getpid()));
+    fs::remove_all(dir_);
+    snapshots_ = dir_ / "nested" / "snapshots";   // made by the display
+    setenv("LUMAPLOT_SNAPSHOTS", snapshots_.c_str(), 1);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::vector<std::string> SnapshotNames() const {
+    std::vector<std::string> names;
+    if (!fs::exists(snapshots_)) return names;
+    for (const auto& e : fs::directory_iterator(snapshots_)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  fs::path dir_, snapshots_;
+};
+
+TEST_F(HeadlessDisplay, WritesOneSnapshotPerWaitShowingTheScreenThen) {
+  UseKeyScript("a +x b");
+  testing::OpenTestScreen("ega");
+  EXPECT_EQ(CurrentDisplayKind(), DisplayKind::Headless);
+  DrawLetterF();
+  const Framebuffer first = testing::ScreenCopy();
+  EXPECT_TRUE(testing::ScreenMatchesArt(3, 2, LetterF, "snapshot_letter_f"));
+
+  EXPECT_FALSE(KeyPressed());   // polls write nothing
+  EXPECT_TRUE(SnapshotNames().empty());
+  EXPECT_EQ(ReadKey(), 'a');    // a wait: 0001
+  PaletteValues palette = first.Palette;
+  palette[4] = 63;              // the F turns white
+  SetAllPalette(palette);
+  EXPECT_EQ(ReadKey(), 'x');    // typed ahead: in the buffer, no wait
+  const Framebuffer second = testing::ScreenCopy();
+  EXPECT_EQ(ReadKey(), 'b');    // a wait: 0002
+
+  ASSERT_EQ(SnapshotNames(), (std::vector<std::string>{"0001.png", "0002.png"}));
+  EXPECT_TRUE(PngShowsFramebuffer(snapshots_ / "0001.png", first));
+  EXPECT_TRUE(PngShowsFramebuffer(snapshots_ / "0002.png", second));
+
+  // The colours themselves, against the EGA palette values.
+  RgbImage one, two;
+  ASSERT_TRUE(ReadPng((snapshots_ / "0001.png").string(), one));
+  ASSERT_TRUE(ReadPng((snapshots_ / "0002.png").string(), two));
+  EXPECT_EQ(one.At(3, 2), Red);
+  EXPECT_EQ(one.At(4, 3), Blue);
+  EXPECT_EQ(one.At(0, 0), (Rgb{0, 0, 0}));
+  EXPECT_EQ(one.At(639, 349), Yellow);
+  EXPECT_EQ(two.At(3, 2), White);
+}
+
+TEST_F(HeadlessDisplay, UsedUpScriptWritesThatWaitsSnapshotBeforeEnding) {
+  const auto result = testing::RunInChild([] {
+    UseKeyScript("a");
+    testing::OpenTestScreen("vga");
+    DrawLetterF();
+    ReadKey();
+    PutPixel(0, 0, 4);
+    ReadKey();
+  });
+  ASSERT_TRUE(result.Exited);
+  EXPECT_EQ(result.ExitStatus, 3);
+  EXPECT_EQ(result.Stderr, "key script used up\n");
+  ASSERT_EQ(SnapshotNames(), (std::vector<std::string>{"0001.png", "0002.png"}));
+  RgbImage last;
+  ASSERT_TRUE(ReadPng((snapshots_ / "0002.png").string(), last));
+  EXPECT_EQ(last.Width, 640);
+  EXPECT_EQ(last.Height, 480);
+  EXPECT_EQ(last.At(0, 0), Red);
+}
+
+TEST_F(HeadlessDisplay, NumberingGoesOnAcrossASecondInitGraph) {
+  UseKeyScript("a b");
+  testing::OpenTestScreen("ega");
+  ReadKey();
+  CloseGraph();
+  testing::OpenTestScreen("cga");
+  ReadKey();
+  ASSERT_EQ(SnapshotNames(), (std::vector<std::string>{"0001.png", "0002.png"}));
+  RgbImage cga;
+  ASSERT_TRUE(ReadPng((snapshots_ / "0002.png").string(), cga));
+  EXPECT_EQ(cga.Height, 200);
+}
+
+TEST_F(HeadlessDisplay, SnapshotDirectoryThatCannotBeMadeEndsTheRunNamingTheSetting) {
+  fs::create_directories(dir_);
+  std::ofstream(dir_ / "file") << "in the way";
+  const std::string blocked = (dir_ / "file" / "snapshots").string();
+  const auto result = testing::RunInChild([&] {
+    setenv("LUMAPLOT_SNAPSHOTS", blocked.c_str(), 1);
+    testing::OpenTestScreen("ega");
+  });
+  ASSERT_TRUE(result.Exited);
+  EXPECT_EQ(result.ExitStatus, 3);
+  EXPECT_EQ(result.Stderr.rfind("LUMAPLOT_SNAPSHOTS: cannot make the snapshot directory \"" + blocked + "\"", 0), 0u)
+      << result.Stderr;
+}
+
+TEST(WriteScreenPng, TwoColourAdaptersAreBlackAndWhite) {
+  testing::OpenTestScreen("hercules");
+  PutPixel(719, 347, 1);
+  const std::string path = (fs::temp_directory_path() / ("lumaplot_herc_" + std::to_string(getpid()) + ".png")).string();
+  std::string error;
+  ASSERT_TRUE(WriteScreenPng(path, &error)) << error;
+  RgbImage image;
+  ASSERT_TRUE(ReadPng(path, image));
+  fs::remove(path);
+  EXPECT_EQ(image.Width, 720);
+  EXPECT_EQ(image.Height, 348);
+  EXPECT_EQ(image.At(719, 347), White);
+  EXPECT_EQ(image.At(718, 347), (Rgb{0, 0, 0}));
+}
+
+TEST(WriteScreenPng, FailsWithAReason) {
+  std::string error;
+  const fs::path never = fs::temp_directory_path() / ("lumaplot_never_" + std::to_string(getpid()) + ".png");
+  EXPECT_FALSE(WriteScreenPng(never.string(), &error));   // before graphics mode
+  EXPECT_NE(error.find("no screen"), std::string::npos) << error;
+  EXPECT_FALSE(fs::exists(never));
+  testing::OpenTestScreen("ega");
+  error.clear();
+  EXPECT_FALSE(WriteScreenPng("/nonexistent-dir/x.png", &error));
+  EXPECT_NE(error.find("/nonexistent-dir/x.png"), std::string::npos) << error;
+}
+
+// [SECTION] Choosing the display
+
+TEST(DisplayChoice, AutoWithoutAGraphicalSessionIsHeadless) {
+  setenv("LUMAPLOT_DISPLAY", "auto", 1);
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  testing::OpenTestScreen("ega");
+  EXPECT_TRUE(DisplayIsOpen());
+  EXPECT_EQ(CurrentDisplayKind(), DisplayKind::Headless);
+  CloseGraph();
+  EXPECT_FALSE(DisplayIsOpen());
+}
+
+TEST(DisplayChoice, ARequiredWindowThatCannotOpenIsHardwareNotDetected) {
+  const auto result = testing::RunInChild([] {
+    setenv("LUMAPLOT_DISPLAY", "window", 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);   // no other driver may stand in
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    setenv("LUMAPLOT_ADAPTER", "ega", 1);
+    int driver = Detect, mode = 0;
+    InitGraph(driver, mode, "");
+    std::printf("%d %d\n", GraphResult(), DisplayIsOpen() ? 1 : 0);
+    std::exit(0);
+  });
+  ASSERT_TRUE(result.Exited);
+  EXPECT_EQ(result.Stdout, "-2 0\n");
+  EXPECT_EQ(result.Stderr.rfind("LUMAPLOT_DISPLAY=window: cannot open a window: ", 0), 0u) << result.Stderr;
+}
+
+TEST(DisplayChoice, UnknownDisplayEndsTheRunNamingTheSetting) {
+  const auto result = testing::RunInChild([] {
+    setenv("LUMAPLOT_DISPLAY", "vr-headset", 1);
+    testing::OpenTestScreen("ega");
+  });
+  ASSERT_TRUE(result.Exited);
+  EXPECT_EQ(result.ExitStatus, 3);
+  EXPECT_EQ(result.Stderr, "LUMAPLOT_DISPLAY: unknown display \"vr-headset\" (use auto, window or headless)\n");
+}
+
+}  // namespace
+}  // namespace lumaplot

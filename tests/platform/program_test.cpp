@@ -1,0 +1,118 @@
+// Ending the program, and the run-time settings read from the environment:
+// their defaults, and the message that names a setting whose value is bad.
+#include "platform/program.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <iostream>
+
+#include "platform/display.h"
+#include "platform/environment.h"
+#include "support/child_process.h"
+#include "support/framebuffer_compare.h"
+
+namespace lumaplot {
+namespace {
+
+class EndProgramStatus : public ::testing::TestWithParam<int> {};
+
+TEST_P(EndProgramStatus, EndsWithItAndFlushesWhatWasWritten) {
+  const int status = GetParam();
+  const auto result = testing::RunInChild([status] {
+    testing::OpenTestScreen("ega");
+    std::printf("stdio, no line end");
+    std::cout << " | iostream";
+    std::fputs("to stderr", stderr);
+    EndProgram(status);
+  });
+  ASSERT_TRUE(result.Exited);
+  EXPECT_EQ(result.ExitStatus, status);
+  EXPECT_EQ(result.Stdout, "stdio, no line end | iostream");
+  EXPECT_EQ(result.Stderr, "to stderr");
+}
+
+INSTANTIATE_TEST_SUITE_P(Statuses, EndProgramStatus, ::testing::Values(0, 3));
+
+// [SECTION] Settings
+
+TEST(Settings, Defaults) {
+  for (const char* name : {"LUMAPLOT_ADAPTER", "LUMAPLOT_DISPLAY", "LUMAPLOT_SCALE", "LUMAPLOT_PACE",
+                           "LUMAPLOT_SNAPSHOTS", "LUMAPLOT_KEYS", "LUMAPLOT_KEYS_FILE", "LUMAPLOT_PRINTER",
+                           "LUMAPLOT_SEED", "LUMAPLOT_DRIVER_PATH"}) {
+    unsetenv(name);
+  }
+  EXPECT_EQ(AdapterSetting(), "ega");
+  EXPECT_EQ(DisplaySetting(), DisplayChoice::Auto);
+  EXPECT_EQ(ScaleSetting(), std::nullopt);
+  EXPECT_EQ(PaceSetting(), DefaultPace);
+  EXPECT_EQ(SnapshotsSetting(), "");
+  EXPECT_EQ(KeysSetting(), std::nullopt);
+  EXPECT_EQ(KeysFileSetting(), std::nullopt);
+  EXPECT_EQ(PrinterSetting(), "LPT1.prn");
+  EXPECT_EQ(SeedSetting(), std::nullopt);
+  EXPECT_EQ(DriverPathSetting(), "");
+  // Set but empty: the same defaults, except that empty keys are an empty script.
+  setenv("LUMAPLOT_PRINTER", "", 1);
+  setenv("LUMAPLOT_KEYS", "", 1);
+  setenv("LUMAPLOT_PACE", "", 1);
+  EXPECT_EQ(PrinterSetting(), "LPT1.prn");
+  EXPECT_EQ(KeysSetting(), std::optional<std::string>(""));
+  EXPECT_EQ(PaceSetting(), DefaultPace);
+}
+
+TEST(Settings, GoodValues) {
+  setenv("LUMAPLOT_ADAPTER", "Hercules", 1);
+  setenv("LUMAPLOT_DISPLAY", "WINDOW", 1);
+  setenv("LUMAPLOT_SCALE", "1.5", 1);
+  setenv("LUMAPLOT_PACE", "0", 1);
+  setenv("LUMAPLOT_SEED", "4294967295", 1);
+  EXPECT_EQ(AdapterSetting(), "hercules");
+  EXPECT_EQ(DisplaySetting(), DisplayChoice::Window);
+  EXPECT_EQ(ScaleSetting(), 1.5);
+  EXPECT_EQ(PaceSetting(), 0);
+  EXPECT_EQ(SeedSetting(), 4294967295u);
+}
+
+struct BadSettingCase {
+  const char* Setting;
+  const char* Value;
+  std::function<void()> Read;
+  const char* Message;
+};
+
+class BadSettingValue : public ::testing::TestWithParam<BadSettingCase> {};
+
+TEST_P(BadSettingValue, EndsTheRunWithAMessageNamingIt) {
+  const BadSettingCase& c = GetParam();
+  const auto result = testing::RunInChild([&] {
+    setenv(c.Setting, c.Value, 1);
+    c.Read();
+  });
+  ASSERT_TRUE(result.Exited);
+  EXPECT_EQ(result.ExitStatus, BadSettingStatus);
+  EXPECT_EQ(result.Stderr, std::string(c.Message) + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, BadSettingValue,
+    ::testing::Values(
+        BadSettingCase{"LUMAPLOT_ADAPTER", "svga", [] { AdapterSetting(); },
+                       "LUMAPLOT_ADAPTER: unknown adapter \"svga\" (use ega, vga, cga or hercules)"},
+        BadSettingCase{"LUMAPLOT_SCALE", "2x", [] { ScaleSetting(); },
+                       "LUMAPLOT_SCALE: bad scale \"2x\" (a number from 0.25 to 16, or empty to fit the screen)"},
+        BadSettingCase{"LUMAPLOT_SCALE", "0", [] { ScaleSetting(); },
+                       "LUMAPLOT_SCALE: bad scale \"0\" (a number from 0.25 to 16, or empty to fit the screen)"},
+        BadSettingCase{"LUMAPLOT_PACE", "-5", [] { PaceSetting(); },
+                       "LUMAPLOT_PACE: bad pace \"-5\" (keyboard polls per second, 0 for unpaced)"},
+        BadSettingCase{"LUMAPLOT_PACE", "nan", [] { PaceSetting(); },
+                       "LUMAPLOT_PACE: bad pace \"nan\" (keyboard polls per second, 0 for unpaced)"},
+        BadSettingCase{"LUMAPLOT_SEED", "-1", [] { SeedSetting(); },
+                       "LUMAPLOT_SEED: bad seed \"-1\" (a whole number 0..4294967295)"},
+        BadSettingCase{"LUMAPLOT_SEED", "4294967296", [] { SeedSetting(); },
+                       "LUMAPLOT_SEED: bad seed \"4294967296\" (a whole number 0..4294967295)"}));
+
+}  // namespace
+}  // namespace lumaplot
