@@ -270,7 +270,8 @@ std::int32_t NeverCalled(const void*, std::int32_t) {
 }
 
 TEST(FindExtremes, PairedColumnsUsePointsWhosePartnerIsPresent) {
-  const HostColumns x = Columns({{1, 2, 3, 4}, {10, 20, 30, 40}});
+  // 2.5 lies between the values found before it and changes nothing.
+  const HostColumns x = Columns({{1, 2, 3, 4}, {10, 2.5, 30, 40}});
   const HostColumns y = Columns({{5, M, 5, 5}, {NaN, 5, 5, M}});
   Real min = M, max = M;
   FindExtremes(min, max, &x, &y, HostColumnCount, HostColumnCount, HostRowCount, NeverCalled,
