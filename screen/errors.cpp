@@ -1,6 +1,7 @@
 #include "screen/errors.h"
 
 #include <array>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/graph.h"
@@ -100,6 +101,7 @@ void NewError(bool fatal, const std::string& procName, const std::string& param,
   TextBackground(ErrorAttr / 16);
   GotoXY(1, TextScreenRow);
   WriteText(PadRight(line, TextScreenWidth));
+  std::fflush(stdout);   // the line has no line end: show it before the wait
   WaitKey();
   NormVideo();
   WriteLine();

@@ -191,29 +191,69 @@ TEST(SetAttrTable, AValueStringWithoutValuesLeavesTheTable) {
 
 // Any string of up to 255 characters gives a table or error 32: never a crash,
 // a hang or a write outside the table (the sanitizer build watches the writes).
+// Half the strings are random characters, half are made of well-formed items
+// with numbers anywhere in the 16-bit range, so that both paths are taken.
+class RandomRangeStrings {
+ public:
+  std::string Characters() {
+    static const std::string alphabet = "0123456789..**,,+- \tx9";
+    std::string s;
+    const int length = static_cast<int>(random_() % 256);
+    for (int k = 0; k < length; ++k) s += alphabet[random_() % alphabet.size()];
+    return s;
+  }
+  std::string Items() {
+    std::string s;
+    for (;;) {
+      std::string item;
+      switch (random_() % 3) {
+        case 0: item = Number() + ".." + Number(); break;
+        case 1: item = Number() + "*" + Number(); break;
+        default: item = Number(); break;
+      }
+      if (s.size() + item.size() + 1 > 255) return s;
+      s += (s.empty() ? "" : ",") + item;
+    }
+  }
+
+ private:
+  std::string Number() {
+    const int kind = static_cast<int>(random_() % 4);
+    const int v = kind == 0   ? static_cast<int>(random_() % 65536) - 32768
+                  : kind == 1 ? static_cast<int>(random_() % 300) - 20
+                              : static_cast<int>(random_() % 120);
+    return std::to_string(v);
+  }
+  std::mt19937 random_{20240611};
+};
+
 TEST(RangeStringsFuzz, RandomStringsGiveATableOrError32) {
-  std::mt19937 random(20240611);
-  const std::string alphabet = "0123456789..**,,+- \tx9";
-  for (int i = 0; i < 150; ++i) {
-    const int length = static_cast<int>(random() % 256);
-    std::string indices, values;
-    for (int k = 0; k < length; ++k) indices += alphabet[random() % alphabet.size()];
-    for (int k = 0; k < length % 40; ++k) values += alphabet[random() % alphabet.size()];
+  RandomRangeStrings strings;
+  int tables = 0;
+  for (int i = 0; i < 160; ++i) {
+    const bool wellFormed = i % 2 == 1;
+    const std::string indices = wellFormed ? strings.Items() : strings.Characters();
+    const std::string values = wellFormed ? strings.Items() : strings.Characters().substr(0, 40);
     SCOPED_TRACE("indices \"" + indices + "\" values \"" + values + "\"");
-    const auto result = RunInChild([&] {
-      UseKeyScript("Enter");
-      RangeTable guarded[3] = {Filled(77), Filled(0), Filled(77)};
-      SetAttrTable(indices, values, 15, guarded[1]);
-      if (!(guarded[0] == Filled(77)) || !(guarded[2] == Filled(77))) std::abort();
-    }, "", 10);
+    const auto result = RunInChild(
+        [&] {
+          UseKeyScript("Enter");
+          RangeTable guarded[3] = {Filled(77), Filled(0), Filled(77)};
+          SetAttrTable(indices, values, 15, guarded[1]);
+          if (!(guarded[0] == Filled(77)) || !(guarded[2] == Filled(77))) std::abort();
+        },
+        "", 10);
     ASSERT_TRUE(result.Exited) << "signal " << result.Signal;
-    if (!result.ReturnedNormally) {
-      ASSERT_EQ(result.ExitStatus, 0);
+    if (result.ReturnedNormally) {
+      ++tables;
+    } else {
+      ASSERT_EQ(result.ExitStatus, 0) << result.Stderr;
       ASSERT_EQ(result.Stdout.rfind("* Fatal error * 32 * DefAttr * Sintax error in string \"", 0),
                 0u)
           << result.Stdout;
     }
   }
+  EXPECT_GT(tables, 40);   // the table path was really taken
 }
 
 }  // namespace
