@@ -42,9 +42,22 @@ void PutLittle16(std::uint8_t* p, Coord value) {
 
 Coord GetLittle16(const std::uint8_t* p) { return p[0] | (Coord{p[1]} << 8); }
 
+// dst = op(dst, src) & mask, eight pixels at a time: every operation is
+// bitwise, so it works on whole words as on single bytes.
 template <typename Op>
 void CombineRow(std::uint8_t* dst, const std::uint8_t* src, std::size_t n, std::uint8_t mask, Op op) {
-  for (std::size_t i = 0; i < n; ++i) dst[i] = static_cast<std::uint8_t>(op(dst[i], src[i]) & mask);
+  const std::uint64_t wideMask = 0x0101010101010101ull * mask;
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t d, s;
+    std::memcpy(&d, dst + i, 8);
+    std::memcpy(&s, src + i, 8);
+    d = op(d, s) & wideMask;
+    std::memcpy(dst + i, &d, 8);
+  }
+  for (; i < n; ++i) {
+    dst[i] = static_cast<std::uint8_t>(op(std::uint64_t{dst[i]}, std::uint64_t{src[i]}) & mask);
+  }
 }
 
 }  // namespace
@@ -105,11 +118,11 @@ void PutImage(int x, int y, const void* bitmap, int op) {
     const std::uint8_t* src = pixels + (row - top) * w + (x0 - left);
     std::uint8_t* dst = device::PixelAddress(x0, row);
     switch (op) {
-      case CopyPut: CombineRow(dst, src, n, mask, [](std::uint8_t, std::uint8_t s) { return s; }); break;
-      case XorPut: CombineRow(dst, src, n, mask, [](std::uint8_t d, std::uint8_t s) { return d ^ s; }); break;
-      case OrPut: CombineRow(dst, src, n, mask, [](std::uint8_t d, std::uint8_t s) { return d | s; }); break;
-      case AndPut: CombineRow(dst, src, n, mask, [](std::uint8_t d, std::uint8_t s) { return d & s; }); break;
-      default: CombineRow(dst, src, n, mask, [](std::uint8_t, std::uint8_t s) { return ~s; }); break;
+      case CopyPut: CombineRow(dst, src, n, mask, [](std::uint64_t, std::uint64_t s) { return s; }); break;
+      case XorPut: CombineRow(dst, src, n, mask, [](std::uint64_t d, std::uint64_t s) { return d ^ s; }); break;
+      case OrPut: CombineRow(dst, src, n, mask, [](std::uint64_t d, std::uint64_t s) { return d | s; }); break;
+      case AndPut: CombineRow(dst, src, n, mask, [](std::uint64_t d, std::uint64_t s) { return d & s; }); break;
+      default: CombineRow(dst, src, n, mask, [](std::uint64_t, std::uint64_t s) { return ~s; }); break;
     }
   }
 }

@@ -2,6 +2,7 @@
 // factor. Only the glyphs' set pixels are drawn (the background shows
 // through), clipped pixel by pixel to the clip rectangle.
 #include <algorithm>
+#include <cstring>
 
 #include "platform/device_state.h"
 #include "platform/font.h"
@@ -17,6 +18,27 @@ namespace {
 constexpr int GlyphSize = 8;   // pixels, both ways, at magnification 1
 constexpr int MaxTextSize = 10;
 
+// A glyph wholly inside the clip rectangle: straight into the framebuffer.
+void DrawGlyphInside(const std::uint8_t* rows, Coord left, Coord top, int size, std::uint8_t color) {
+  const std::ptrdiff_t stride = Graph.Fb.Width;
+  std::uint8_t* line = device::PixelAddress(left, top);
+  for (int r = 0; r < GlyphSize; ++r) {
+    const unsigned bits = rows[r];
+    for (int k = 0; k < size; ++k, line += stride) {
+      if (bits == 0) continue;
+      if (size == 1) {
+        for (int b = 0; b < GlyphSize; ++b) {
+          if (bits & (0x80u >> b)) line[b] = color;
+        }
+      } else {
+        for (int b = 0; b < GlyphSize; ++b) {
+          if (bits & (0x80u >> b)) std::memset(line + b * size, color, static_cast<std::size_t>(size));
+        }
+      }
+    }
+  }
+}
+
 void DrawGlyph(unsigned char c, Coord left, Coord top, int size, std::uint8_t color,
                const ClipRect& clip) {
   const Coord extent = GlyphSize * size;
@@ -24,6 +46,13 @@ void DrawGlyph(unsigned char c, Coord left, Coord top, int size, std::uint8_t co
     return;
   }
   const std::uint8_t* rows = Font8x8[c];
+  if (left >= clip.X0 && top >= clip.Y0 && left + extent - 1 <= clip.X1 && top + extent - 1 <= clip.Y1) {
+    device::CheckInside(left, top, "text");
+    device::CheckInside(left + extent - 1, top + extent - 1, "text");
+    DrawGlyphInside(rows, left, top, size, color);
+    return;
+  }
+  // Partly outside: pixel by pixel (as spans of the magnified pixels).
   for (int r = 0; r < GlyphSize; ++r) {
     const std::uint8_t bits = rows[r];
     if (bits == 0) continue;
