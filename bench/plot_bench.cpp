@@ -55,7 +55,11 @@ void BM_DrawPlotDemo(benchmark::State& state) {
   for (auto _ : state) DrawPlot();
   state.SetItemsProcessed(state.iterations() * 25 * 16);
 }
-BENCHMARK(BM_DrawPlotDemo)->ArgName("styles_and_markers")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawPlotDemo)
+    ->ArgName("styles_and_markers")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond);
 
 // [SECTION] One long curve through host hooks
 
@@ -123,7 +127,11 @@ void BM_CurveMarkersTenMillionPoints(benchmark::State& state) {
   for (auto _ : state) DrawCurveMarkers(1, 1, Byte(state.range(0)), 13);
   state.SetItemsProcessed(state.iterations() * std::int64_t(trace.T.size()));
 }
-BENCHMARK(BM_CurveMarkersTenMillionPoints)->ArgName("kind")->Arg(11)->Arg(12)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CurveMarkersTenMillionPoints)
+    ->ArgName("kind")
+    ->Arg(11)
+    ->Arg(12)
+    ->Unit(benchmark::kMillisecond);
 
 // Linear in the points: the same curve at a tenth and a hundredth of the length.
 void BM_CurveLineScaling(benchmark::State& state) {
@@ -136,7 +144,11 @@ void BM_CurveLineScaling(benchmark::State& state) {
   for (auto _ : state) DrawCurveLine(1, 1, 14, 1, 1);
   state.SetItemsProcessed(state.iterations() * std::int64_t(n));
 }
-BENCHMARK(BM_CurveLineScaling)->Arg(100'000)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CurveLineScaling)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Arg(10'000'000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace lumaplot

@@ -29,8 +29,8 @@ struct AxisLayout {
 AxisLayout RangeOf(Real lo, Real hi, Byte digits, Byte maxIntervals, bool minOnTick,
                    bool maxOnTick) {
   AxisLayout r;
-  Range(lo, hi, digits, maxIntervals, minOnTick, maxOnTick, r.Span, r.Step, r.FirstTick,
-        r.LastTick, r.Factor, r.Tail, r.Intervals);
+  Range(lo, hi, digits, maxIntervals, minOnTick, maxOnTick, r.Span, r.Step, r.FirstTick, r.LastTick,
+        r.Factor, r.Tail, r.Intervals);
   return r;
 }
 

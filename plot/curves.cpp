@@ -17,8 +17,7 @@ bool Present(Real v) { return v != MissingValue && std::isfinite(v); }
 
 // FirstValidPoint that hands back the point's values, so the drawers read
 // every point exactly once.
-std::int32_t FirstValid(std::int32_t xCol, std::int32_t yCol, std::int32_t rows, Real& x,
-                        Real& y) {
+std::int32_t FirstValid(std::int32_t xCol, std::int32_t yCol, std::int32_t rows, Real& x, Real& y) {
   for (std::int32_t i = 1; i <= rows; ++i) {
     x = GetMX(PlotX, i, xCol);
     if (!Present(x)) continue;
@@ -59,7 +58,7 @@ void DrawCurveLine(std::int32_t xCol, std::int32_t yCol, Byte color, Byte width,
   // draws it with pattern bit 0 (three pixels when thick): nothing is lost
   // when that bit is clear, or for a thin line whose pixel already has the
   // colour (a thin solid line's after its first segment).
-  bool skipRepeats = false;   // becomes true once a skip is safe
+  bool skipRepeats = false;  // becomes true once a skip is safe
   bool alwaysSkip = false;
   if (ContinuousPattern) {
     PatternLineStart(pattern, width);

@@ -52,7 +52,7 @@ void FindExtremes(Real& min, Real& max, const void* a, const void* b, ColumnCoun
       max = v;
       if (min == MissingValue) min = v;
     } else {
-      min = v;   // v < min: the caller only updates with values that change the result
+      min = v;  // v < min: the caller only updates with values that change the result
     }
   };
 
@@ -99,16 +99,16 @@ void FindLimits(Real& min, Real& max, const void* m, std::int32_t firstCol, std:
       if (v > max || max == MissingValue) max = v;
       if (v < min || min == MissingValue) min = v;
     }
-    if (c == lastCol) break;   // lastCol may be INT32_MAX from a host hook
+    if (c == lastCol) break;  // lastCol may be INT32_MAX from a host hook
   }
   CheckAndApplyManual(min, max, copy, "FindLimits");
 }
 
 std::int32_t RoundToStep(Real v, Byte m, int dir) {
   if (m == 0) m = 1;
-  if (!(v > -RoundLimit)) v = -RoundLimit;   // NaN lands here too
+  if (!(v > -RoundLimit)) v = -RoundLimit;  // NaN lands here too
   if (v > RoundLimit) v = RoundLimit;
-  auto n = static_cast<std::int32_t>(std::round(v));   // halves away from zero
+  auto n = static_cast<std::int32_t>(std::round(v));  // halves away from zero
   const Real t = m * 0.001;
   if (dir > 0) {
     if (n + t < v) ++n;

@@ -21,18 +21,42 @@ void MarkerChar(int cx, int cy, unsigned char ch) {
 void DrawMarker(int x, int y, Byte markerKind) {
   const int s = MarkerSize;
   switch (markerKind) {
-    case TriangleDownChar: MarkerChar(x + 1, y + 1, 31); break;
-    case BulletChar: MarkerChar(x + 1, y + 1, 7); break;
-    case SquareChar: MarkerChar(x + 1, y + 1, 254); break;
-    case PlusChar: MarkerChar(x + 1, y + 1, '+'); break;
-    case StarChar: MarkerChar(x + 1, y + 1, '*'); break;
-    case CrossChar: MarkerChar(x + 1, y, 'x'); break;
-    case HeartChar: MarkerChar(x + 1, y + 1, 3); break;
-    case CircleChar: MarkerChar(x, y, 'o'); break;
-    case DiamondChar: MarkerChar(x + 1, y + 1, 4); break;
-    case TriangleUpChar: MarkerChar(x + 1, y, 30); break;
-    case DotMarker: PutPixel(x, y, GetColor()); break;
-    case RectangleMarker: Rectangle(x - s, y - (s - 1), x + s, y + (s - 1)); break;
+    case TriangleDownChar:
+      MarkerChar(x + 1, y + 1, 31);
+      break;
+    case BulletChar:
+      MarkerChar(x + 1, y + 1, 7);
+      break;
+    case SquareChar:
+      MarkerChar(x + 1, y + 1, 254);
+      break;
+    case PlusChar:
+      MarkerChar(x + 1, y + 1, '+');
+      break;
+    case StarChar:
+      MarkerChar(x + 1, y + 1, '*');
+      break;
+    case CrossChar:
+      MarkerChar(x + 1, y, 'x');
+      break;
+    case HeartChar:
+      MarkerChar(x + 1, y + 1, 3);
+      break;
+    case CircleChar:
+      MarkerChar(x, y, 'o');
+      break;
+    case DiamondChar:
+      MarkerChar(x + 1, y + 1, 4);
+      break;
+    case TriangleUpChar:
+      MarkerChar(x + 1, y, 30);
+      break;
+    case DotMarker:
+      PutPixel(x, y, GetColor());
+      break;
+    case RectangleMarker:
+      Rectangle(x - s, y - (s - 1), x + s, y + (s - 1));
+      break;
     case DiamondMarker:
       MoveTo(x, y - s);
       LineTo(x + s, y);
@@ -52,8 +76,11 @@ void DrawMarker(int x, int y, Byte markerKind) {
       LineTo(x - s, y - s + 1);
       LineTo(x, y + s);
       break;
-    case CircleMarker: Circle(x, y, s); break;
-    default: break;   // NoMarker, and kinds above 16
+    case CircleMarker:
+      Circle(x, y, s);
+      break;
+    default:
+      break;  // NoMarker, and kinds above 16
   }
 }
 

@@ -7,16 +7,16 @@ namespace lumaplot {
 
 enum MarkerKindNumber : Byte {
   NoMarker = 0,
-  TriangleDownChar = 1,   // character 31
-  BulletChar = 2,         // character 7
-  SquareChar = 3,         // character 254
+  TriangleDownChar = 1,  // character 31
+  BulletChar = 2,        // character 7
+  SquareChar = 3,        // character 254
   PlusChar = 4,
   StarChar = 5,
   CrossChar = 6,
-  HeartChar = 7,          // character 3
-  CircleChar = 8,         // "o"
-  DiamondChar = 9,        // character 4
-  TriangleUpChar = 10,    // character 30
+  HeartChar = 7,        // character 3
+  CircleChar = 8,       // "o"
+  DiamondChar = 9,      // character 4
+  TriangleUpChar = 10,  // character 30
   DotMarker = 11,
   RectangleMarker = 12,
   DiamondMarker = 13,

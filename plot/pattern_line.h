@@ -12,10 +12,10 @@
 namespace lumaplot {
 
 struct PatternLineState {
-  std::array<bool, 16> PatternBits{};   // bit 0 of the pattern first
-  int PatternPhase = 0;                 // 0..15: pattern bit of the pen's pixel
-  Byte PatternWidth = 1;                // 3 thick, anything else one pixel wide
-  int PenX = 0, PenY = 0;               // pen, pixels relative to the viewport
+  std::array<bool, 16> PatternBits{};  // bit 0 of the pattern first
+  int PatternPhase = 0;                // 0..15: pattern bit of the pen's pixel
+  Byte PatternWidth = 1;               // 3 thick, anything else one pixel wide
+  int PenX = 0, PenY = 0;              // pen, pixels relative to the viewport
 };
 
 inline PatternLineState PatternLine;

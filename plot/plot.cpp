@@ -33,7 +33,7 @@ void Plot(const void* x, const void* y) {
 }
 
 void DrawPlot() {
-  Redrawable = !HoldPlot;   // a picture drawn over another cannot be rebuilt
+  Redrawable = !HoldPlot;  // a picture drawn over another cannot be rebuilt
   if (StatusLineOn) StatusMessage(2, "Plotting...", MessageAttr);
   ClearPlotWindow();
   DrawAxes();

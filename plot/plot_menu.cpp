@@ -30,13 +30,15 @@ void PlotMenu(DrawRoutine draw) {
     const int choice =
         MenuBar(" Main menu: ", "$ Continue $ Edit $ Print $ SaveScreen $ LoadScreen $ Restore $");
     switch (choice) {
-      case ContinueItem: return;
-      case EditItem:         // FIXME: the edit loop (EditText and the " Edit menu: "), plot-menu issue.
-      case PrintItem:        // FIXME: PrintScreen(false, 6, false), plot-menu issue.
-      case SaveScreenItem:   // FIXME: AskLine for the file name, then SaveScreen, plot-menu issue.
-      case LoadScreenItem:   // FIXME: AskLine / FileExists loop, LoadScreen, plot-menu issue.
-      case RestoreItem:      // FIXME: redraw with draw when canRestore, else error 12, plot-menu issue.
-      default: break;
+      case ContinueItem:
+        return;
+      case EditItem:   // FIXME: the edit loop (EditText and the " Edit menu: "), plot-menu issue.
+      case PrintItem:  // FIXME: PrintScreen(false, 6, false), plot-menu issue.
+      case SaveScreenItem:  // FIXME: AskLine for the file name, then SaveScreen, plot-menu issue.
+      case LoadScreenItem:  // FIXME: AskLine / FileExists loop, LoadScreen, plot-menu issue.
+      case RestoreItem:  // FIXME: redraw with draw when canRestore, else error 12, plot-menu issue.
+      default:
+        break;
     }
   }
 }

@@ -49,8 +49,8 @@ TEST_F(AxesTest, DefaultLayoutOfTheDocumentedExample) {
   DrawAxes();
   EXPECT_EQ(BoxTop, WinTop + 16);
   EXPECT_EQ(BoxBottom, WinBottom - 20);
-  EXPECT_EQ(BoxLeft, 48);     // "-0.5": 4 characters + 2
-  EXPECT_EQ(BoxRight, 627);   // half of "8" + 1 character
+  EXPECT_EQ(BoxLeft, 48);    // "-0.5": 4 characters + 2
+  EXPECT_EQ(BoxRight, 627);  // half of "8" + 1 character
   EXPECT_DOUBLE_EQ(XScale, 579.0 / 8);
   EXPECT_DOUBLE_EQ(YScale, 301.0 / 2);
   EXPECT_DOUBLE_EQ(XLeft, 0);
@@ -107,7 +107,7 @@ TEST_F(AxesTest, GridOffLeavesOnlyTicks) {
 TEST_F(AxesTest, FactorMarkUnderTheBoxCornerReplacesTheLastLabel) {
   Limits(0, 7300, -0.87, 0.93);
   DrawAxes();
-  EXPECT_EQ(BoxRight, 639 - 16);   // width of the exponent "3" + 1 character
+  EXPECT_EQ(BoxRight, 639 - 16);  // width of the exponent "3" + 1 character
   const std::string corner = AsciiRegion(590, 318, 639, 337);
   EXPECT_EQ(corner, TextsOnly(590, 318, 639, 337, {{623 - 16, 325, "x10 "}, {627, 317, "3"}}));
   // The other labels are the tick values divided by the factor.
@@ -122,7 +122,7 @@ TEST_F(AxesTest, LastTickOffTheEndLiesTailPixelsInside) {
   Limits(0.3, 7.3, -0.87, 0.93);
   XMaxOnTick = false;
   DrawAxes();
-  EXPECT_EQ(BoxRight, 627);   // half of "7" + 1 character
+  EXPECT_EQ(BoxRight, 627);  // half of "7" + 1 character
   EXPECT_DOUBLE_EQ(XScale, 579 / 7.3);
   const int tail = int(std::lround(0.3 * XScale));
   EXPECT_EQ(AsciiRegion(BoxRight - tail, 313, BoxRight - tail, 313), "#\n");
@@ -138,7 +138,8 @@ TEST_F(AxesTest, HorizontalYLabelStandsAboveTheAxis) {
   EXPECT_EQ(BoxLeft, 7 * 8 + 16);
   // The top tick label "1" gives way to the label; the others stay.
   const std::string left = AsciiRegion(0, 0, BoxLeft - 1, 100);
-  EXPECT_EQ(left, TextsOnly(0, 0, BoxLeft - 1, 100, {{8, 12, "Label Y"}, {BoxLeft - 8 - 24, 87, "0.5"}}));
+  EXPECT_EQ(left,
+            TextsOnly(0, 0, BoxLeft - 1, 100, {{8, 12, "Label Y"}, {BoxLeft - 8 - 24, 87, "0.5"}}));
 }
 
 TEST_F(AxesTest, VerticalYLabelAndXLabelAndTitleMargins) {
@@ -162,10 +163,11 @@ TEST_F(AxesTest, VerticalYLabelAndXLabelAndTitleMargins) {
 TEST_F(AxesTest, YFactorMarkAboveTheAxis) {
   Limits(0.3, 7.3, 0, 0.00073);
   DrawAxes();
-  EXPECT_EQ(BoxLeft, 3 * 8 + 16);   // room for "x10"
+  EXPECT_EQ(BoxLeft, 3 * 8 + 16);  // room for "x10"
   const std::string corner = AsciiRegion(0, 0, BoxLeft - 1, BoxTop + 3);
-  EXPECT_EQ(corner, TextsOnly(0, 0, BoxLeft - 1, BoxTop + 3,
-                              {{BoxLeft - 8, BoxTop - 9, "-4"}, {BoxLeft - 8 - 32, BoxTop - 4, " x10"}}));
+  EXPECT_EQ(corner,
+            TextsOnly(0, 0, BoxLeft - 1, BoxTop + 3,
+                      {{BoxLeft - 8, BoxTop - 9, "-4"}, {BoxLeft - 8 - 32, BoxTop - 4, " x10"}}));
 }
 
 TEST_F(AxesTest, GivenMarginsOverrideTheAutomaticOnes) {
@@ -191,7 +193,7 @@ TEST_F(AxesTest, HoldPlotDrawsNothingAndKeepsTheTransformation) {
 }
 
 TEST_F(AxesTest, EverythingStaysInsideASubPlotCell) {
-  SubPlot(2, 2, 4);   // 320..639 x 169..337
+  SubPlot(2, 2, 4);  // 320..639 x 169..337
   SetLabels("Cell four", "Label X", "Label Y");
   Limits(0, 7300, 0, 0.00073);
   ClearPlotWindow();
@@ -210,9 +212,10 @@ TEST(PixelTransform, RoundsHalfAwayFromZeroAndClampsTo16Bits) {
     int X, Y;
   };
   const Case cases[] = {
-      {2.5, 3, -3},         {-2.5, -3, 3},          {2.4999, 2, -2},      {0.5, 1, -1},
-      {-0.5, -1, 1},        {32766.6, 32767, -32767}, {1e10, 32767, -32768}, {-1e10, -32768, 32767},
-      {inf, 32767, -32768}, {-inf, -32768, 32767},  {nan, -32768, -32768},
+      {2.5, 3, -3},          {-2.5, -3, 3},          {2.4999, 2, -2},
+      {0.5, 1, -1},          {-0.5, -1, 1},          {32766.6, 32767, -32767},
+      {1e10, 32767, -32768}, {-1e10, -32768, 32767}, {inf, 32767, -32768},
+      {-inf, -32768, 32767}, {nan, -32768, -32768},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.V);
@@ -220,8 +223,8 @@ TEST(PixelTransform, RoundsHalfAwayFromZeroAndClampsTo16Bits) {
     EXPECT_EQ(YToPixel(c.V), c.Y);
   }
   XLeft = 10, XScale = 4, YTop = 5, YScale = 2;
-  EXPECT_EQ(XToPixel(10.125), 1);   // 0.5 rounds up
-  EXPECT_EQ(YToPixel(5.25), -1);    // -0.5 rounds down
+  EXPECT_EQ(XToPixel(10.125), 1);  // 0.5 rounds up
+  EXPECT_EQ(YToPixel(5.25), -1);   // -0.5 rounds down
 }
 
 // [SECTION] Square plots
@@ -234,7 +237,7 @@ class SquareTest : public AxesTest, public ::testing::WithParamInterface<SquareC
 
 TEST_P(SquareTest, OneUnitHasTheSameLengthOnBothAxesAndTheKeptEndStays) {
   const auto [adjustX, keepMin] = GetParam();
-  Limits(0, 8, 0, 1);   // X fills the box; Y is recomputed (or the reverse)
+  Limits(0, 8, 0, 1);  // X fills the box; Y is recomputed (or the reverse)
   AspectRatio = 1;
   SquareOn(Byte(adjustX), Byte(keepMin));
   if (adjustX != 0) Limits(0, 2, 0, 8);
@@ -243,10 +246,10 @@ TEST_P(SquareTest, OneUnitHasTheSameLengthOnBothAxesAndTheKeptEndStays) {
   EXPECT_NEAR(XScale, YScale, 1e-12);
   if (adjustX == 0) {
     if (keepMin != 0) {
-      EXPECT_NEAR(YTop - height / YScale, 0, 1e-9);   // bottom edge at YMin
+      EXPECT_NEAR(YTop - height / YScale, 0, 1e-9);  // bottom edge at YMin
       EXPECT_NEAR(YMax, height / YScale, 1e-9);
     } else {
-      EXPECT_NEAR(YTop, 1, 1e-9);                      // top edge at YMax's tick
+      EXPECT_NEAR(YTop, 1, 1e-9);  // top edge at YMax's tick
       EXPECT_NEAR(YMin, 1 - height / YScale, 1e-9);
     }
     EXPECT_NEAR(XScale, width / 8, 1e-12);
@@ -255,7 +258,7 @@ TEST_P(SquareTest, OneUnitHasTheSameLengthOnBothAxesAndTheKeptEndStays) {
       EXPECT_NEAR(XLeft, 0, 1e-9);
       EXPECT_NEAR(XMax, width / XScale, 1e-9);
     } else {
-      EXPECT_NEAR(XLeft + width / XScale, 2, 1e-9);   // right edge at XMax's tick
+      EXPECT_NEAR(XLeft + width / XScale, 2, 1e-9);  // right edge at XMax's tick
       EXPECT_NEAR(XMin, 2 - width / XScale, 1e-9);
     }
     EXPECT_NEAR(YScale, height / 8, 1e-12);

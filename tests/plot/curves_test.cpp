@@ -87,8 +87,8 @@ TEST_F(CurveTest, StyleAndMarkerKindChooseWhatIsDrawn) {
     bool Line, Markers;
   };
   const Case cases[] = {
-      {1, 0, true, false},  {0, 11, false, true},   {0, 0, false, false},
-      {16, 11, true, true}, {17, 11, false, true},  {255, 0, false, false},
+      {1, 0, true, false},  {0, 11, false, true},  {0, 0, false, false},
+      {16, 11, true, true}, {17, 11, false, true}, {255, 0, false, false},
   };
   const HostColumns x = Columns({{1, 5, 9}}), y = Columns({{1, 5, 9}});
   Use(x, y);
@@ -144,7 +144,7 @@ TEST_F(CurveTest, ContinuousPatternRunsOnAcrossPoints) {
   ContinuousPattern = true;
   const HostColumns x = Columns({{0, 0.2, 0.4}}), y = Columns({{5, 5, 5}});
   Use(x, y);
-  DrawCurveLine(1, 1, LineColour, 1, 2);   // 3333h
+  DrawCurveLine(1, 1, LineColour, 1, 2);  // 3333h
   EXPECT_EQ(AsciiRegion(100, 150, 105, 150), "##..#.\n");
 }
 
@@ -156,7 +156,8 @@ TEST_F(CurveTest, WidthThreeIsThreePixelsAcross) {
     ClearDevice();
     ContinuousPattern = continuous;
     DrawCurveLine(1, 1, LineColour, 3, 1);
-    EXPECT_EQ(AsciiRegion(150, 147, 150, 153), testing::Picture({".", ".", "#", "#", "#", ".", "."}));
+    EXPECT_EQ(AsciiRegion(150, 147, 150, 153),
+              testing::Picture({".", ".", "#", "#", "#", ".", "."}));
   }
 }
 
@@ -164,7 +165,7 @@ TEST_F(CurveTest, WidthThreeIsThreePixelsAcross) {
 // picture must be exactly what drawing every point gives.
 struct DensePoints {
   HostColumns X, Y;
-  std::vector<std::pair<int, int>> Pixels;   // present points, box relative
+  std::vector<std::pair<int, int>> Pixels;  // present points, box relative
 };
 
 DensePoints MakeDense(unsigned seed) {
@@ -175,7 +176,7 @@ DensePoints MakeDense(unsigned seed) {
     Real x = i * 0.0067 + jitter(rng), y = 5 + 4 * std::sin(i * 0.004) + jitter(rng);
     if (i % 97 == 5) x = M;
     if (i % 89 == 7) y = M;
-    if (i % 500 == 250) y = 40;   // far out of the box and back
+    if (i % 500 == 250) y = 40;  // far out of the box and back
     d.X.Cols[0].push_back(x);
     d.Y.Cols[0].push_back(y);
     if (x != M && y != M) d.Pixels.push_back({XToPixel(x), YToPixel(y)});
@@ -189,8 +190,8 @@ TEST_F(CurveTest, DenseCurvesLookAsIfEveryPointWereDrawn) {
   for (bool continuous : {false, true}) {
     for (int width : {1, 3}) {
       for (int style = 1; style <= 16; ++style) {
-        SCOPED_TRACE(::testing::Message() << "continuous " << continuous << " width " << width
-                                          << " style " << style);
+        SCOPED_TRACE(::testing::Message()
+                     << "continuous " << continuous << " width " << width << " style " << style);
         ContinuousPattern = continuous;
         ClearDevice();
         DrawCurveLine(1, 1, LineColour, Byte(width), Byte(style));
@@ -261,7 +262,7 @@ TEST_F(CurveTest, EachDrawerReadsEveryPointOnce) {
   for (int row = 1; row <= 6; ++row) {
     SCOPED_TRACE(row);
     EXPECT_EQ((x.Reads[{row, 1}]), 2);
-    EXPECT_EQ((y.Reads[{row, 1}]), row == 1 ? 0 : 2);   // row 1: X missing before the start
+    EXPECT_EQ((y.Reads[{row, 1}]), row == 1 ? 0 : 2);  // row 1: X missing before the start
   }
 }
 

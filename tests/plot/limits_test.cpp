@@ -36,15 +36,30 @@ struct RoundCase {
 
 TEST(RoundToStep, SmallestOrLargestMultipleBeyondWithTolerance) {
   const RoundCase cases[] = {
-      {0.3, 1, RoundDown, 0},      {0.3, 1, RoundUp, 1},       {7.3, 1, RoundUp, 8},
-      {7.3, 2, RoundUp, 8},        {7.3, 5, RoundUp, 10},      {7.3, 5, RoundDown, 5},
-      {-1.5, 1, RoundDown, -2},    {-1.5, 1, RoundUp, -1},     {1.5, 1, RoundDown, 1},
-      {1.5, 1, RoundUp, 2},        {-3, 2, RoundDown, -4},     {-3, 2, RoundUp, -2},
-      {2.5, 5, RoundUp, 5},        {10, 5, RoundUp, 10},       {10, 5, RoundDown, 10},
+      {0.3, 1, RoundDown, 0},
+      {0.3, 1, RoundUp, 1},
+      {7.3, 1, RoundUp, 8},
+      {7.3, 2, RoundUp, 8},
+      {7.3, 5, RoundUp, 10},
+      {7.3, 5, RoundDown, 5},
+      {-1.5, 1, RoundDown, -2},
+      {-1.5, 1, RoundUp, -1},
+      {1.5, 1, RoundDown, 1},
+      {1.5, 1, RoundUp, 2},
+      {-3, 2, RoundDown, -4},
+      {-3, 2, RoundUp, -2},
+      {2.5, 5, RoundUp, 5},
+      {10, 5, RoundUp, 10},
+      {10, 5, RoundDown, 10},
       // An integer within step * 0.001 of v counts as v itself.
-      {3.0009, 1, RoundUp, 3},     {2.9991, 1, RoundDown, 3},  {3.0011, 1, RoundUp, 4},
-      {4.0015, 2, RoundUp, 4},      {4.0021, 2, RoundUp, 6},    {-0.9999999999, 1, RoundDown, -1},
-      {0, 5, RoundDown, 0},        {0, 5, RoundUp, 0},
+      {3.0009, 1, RoundUp, 3},
+      {2.9991, 1, RoundDown, 3},
+      {3.0011, 1, RoundUp, 4},
+      {4.0015, 2, RoundUp, 4},
+      {4.0021, 2, RoundUp, 6},
+      {-0.9999999999, 1, RoundDown, -1},
+      {0, 5, RoundDown, 0},
+      {0, 5, RoundUp, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << "v " << c.V << " step " << c.Step << " dir " << c.Dir);
@@ -126,10 +141,10 @@ TEST(Range, DocumentedLayouts) {
 
 TEST(Range, PlainLabelBoundsFollowDigits) {
   // With 3 digits, steps strictly between 0.01 and 999 are plain.
-  EXPECT_EQ(RunRange(0, 0.8, 8).Factor, 1.0);                          // step 0.1
-  EXPECT_NEAR(RunRange(0, 0.0072, 8).Factor, 0.001, 1e-15);            // step 0.001
-  EXPECT_EQ(RunRange(0, 7300, 8, true, true, 4).Factor, 1.0);          // 1000 < 9999
-  EXPECT_NEAR(RunRange(0, 730, 8, true, true, 2).Factor, 100, 1e-9);   // 100 >= 99
+  EXPECT_EQ(RunRange(0, 0.8, 8).Factor, 1.0);                         // step 0.1
+  EXPECT_NEAR(RunRange(0, 0.0072, 8).Factor, 0.001, 1e-15);           // step 0.001
+  EXPECT_EQ(RunRange(0, 7300, 8, true, true, 4).Factor, 1.0);         // 1000 < 9999
+  EXPECT_NEAR(RunRange(0, 730, 8, true, true, 2).Factor, 100, 1e-9);  // 100 >= 99
 }
 
 // Invariants of every layout over random ranges: the step is 1, 2 or 5 times
@@ -161,7 +176,7 @@ TEST(Range, InvariantsOverRandomRanges) {
     ASSERT_GE(r.Intervals, 1);
     ASSERT_LE(r.Intervals, maxIntervals);
     ASSERT_NEAR(r.Intervals, (r.LastTick - r.FirstTick) / r.Step, 1e-6);
-    const Real tol = r.Step * 1.001e-3 + span * 1e-9;   // RoundToStep's tolerance
+    const Real tol = r.Step * 1.001e-3 + span * 1e-9;  // RoundToStep's tolerance
     if (minOn) {
       ASSERT_LE(r.FirstTick, lo + tol);
     } else {
@@ -258,7 +273,9 @@ struct CountingB {
   HostColumns Data;
   mutable int Reads = 0;
 };
-std::int32_t CountingCols(const void* d) { return HostColumnCount(&static_cast<const CountingB*>(d)->Data); }
+std::int32_t CountingCols(const void* d) {
+  return HostColumnCount(&static_cast<const CountingB*>(d)->Data);
+}
 Real CountingGet(const void* d, std::int32_t r, std::int32_t c) {
   const auto* b = static_cast<const CountingB*>(d);
   ++b->Reads;
@@ -286,7 +303,7 @@ TEST(FindExtremes, OneColumnAgainstManyCountsWhenAnyPartnerIsPresent) {
   Real min = M, max = M;
   FindExtremes(min, max, &x, &y, HostColumnCount, CountingCols, HostRowCount, NeverCalled,
                HostElement, CountingGet);
-  EXPECT_EQ(min, 1);   // -7 and 50 have no partner in their rows
+  EXPECT_EQ(min, 1);  // -7 and 50 have no partner in their rows
   EXPECT_EQ(max, 3);
   // Rows 1 and 5 read all three partners in vain; row 2 finds one at once;
   // rows 3 and 4 would change the result: 2 + 1 reads. Nothing else is read.
@@ -301,7 +318,7 @@ TEST(FindExtremes, ValuesThatWouldNotChangeTheResultAreNotTestedAgainstB) {
                HostElement, CountingGet);
   EXPECT_EQ(min, 1);
   EXPECT_EQ(max, 10);
-  EXPECT_EQ(y.Reads, 2);   // only rows 1 and 2 changed anything
+  EXPECT_EQ(y.Reads, 2);  // only rows 1 and 2 changed anything
 }
 
 TEST(FindExtremes, ErrorsEndTheProgram) {
@@ -310,8 +327,8 @@ TEST(FindExtremes, ErrorsEndTheProgram) {
         const HostColumns x = Columns({{1, 2}});
         const HostColumns y = Columns({{M, M}, {M, NaN}});
         Real min = M, max = M;
-        FindExtremes(min, max, &x, &y, HostColumnCount, HostColumnCount, HostRowCount,
-                     HostRowCount, HostElement, HostElement);
+        FindExtremes(min, max, &x, &y, HostColumnCount, HostColumnCount, HostRowCount, HostRowCount,
+                     HostElement, HostElement);
       },
       "* Fatal error * 6 * FindExtremes * Max = Min");
   ExpectFatal(
@@ -319,8 +336,8 @@ TEST(FindExtremes, ErrorsEndTheProgram) {
         const HostColumns x = Columns({{1, 2, 3, 4, 5}});
         ManualLimits = true;
         Real min = 10, max = M;
-        FindExtremes(min, max, &x, &x, HostColumnCount, HostColumnCount, HostRowCount,
-                     HostRowCount, HostElement, HostElement);
+        FindExtremes(min, max, &x, &x, HostColumnCount, HostColumnCount, HostRowCount, HostRowCount,
+                     HostElement, HostElement);
       },
       "* Fatal error * 7 * FindExtremes * Min > Max");
 }

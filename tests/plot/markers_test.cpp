@@ -32,7 +32,7 @@ class MarkerTest : public ::testing::Test {
 TEST_F(MarkerTest, DrawnShapesWithMarkerSizeFour) {
   struct Case {
     Byte Kind;
-    std::string Expected;   // 11 x 11 around the point
+    std::string Expected;  // 11 x 11 around the point
   };
   const Case cases[] = {
       {DotMarker, Picture({"...........", "...........", "...........", "...........",
@@ -79,11 +79,11 @@ TEST_F(MarkerTest, CircleHasTheMarkerSizeAsRadius) {
 
 TEST_F(MarkerTest, LargerMarkerSizeScalesTheRectangle) {
   MarkerSize = 10;
-  DrawMarker(100, 100, RectangleMarker);   // 21 x 19
+  DrawMarker(100, 100, RectangleMarker);  // 21 x 19
   EXPECT_EQ(AsciiRegion(89, 100, 111, 100), Picture({".#...................#."}));
   EXPECT_EQ(AsciiRegion(100, 90, 100, 110),
-            Picture({".", "#", ".", ".", ".", ".", ".", ".", ".", ".", ".", ".", ".", ".", ".",
-                     ".", ".", ".", ".", "#", "."}));
+            Picture({".", "#", ".", ".", ".", ".", ".", ".", ".", ".", ".",
+                     ".", ".", ".", ".", ".", ".", ".", ".", "#", "."}));
 }
 
 // Each character marker is the character with its cell centred on the point
@@ -95,8 +95,8 @@ TEST_F(MarkerTest, CharacterMarkersAreCentredCells) {
     int Dx, Dy;
   };
   const Case cases[] = {
-      {TriangleDownChar, 31, 1, 1}, {BulletChar, 7, 1, 1},  {SquareChar, 254, 1, 1},
-      {PlusChar, '+', 1, 1},        {StarChar, '*', 1, 1},  {CrossChar, 'x', 1, 0},
+      {TriangleDownChar, 31, 1, 1}, {BulletChar, 7, 1, 1},   {SquareChar, 254, 1, 1},
+      {PlusChar, '+', 1, 1},        {StarChar, '*', 1, 1},   {CrossChar, 'x', 1, 0},
       {HeartChar, 3, 1, 1},         {CircleChar, 'o', 0, 0}, {DiamondChar, 4, 1, 1},
       {TriangleUpChar, 30, 1, 0},
   };

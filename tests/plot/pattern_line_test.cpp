@@ -29,7 +29,8 @@ class PatternLineTest : public ::testing::Test {
     PatternLineStart(pattern, Byte(width));
     PatternLine.PenX = points[0].first;
     PatternLine.PenY = points[0].second;
-    for (std::size_t i = 1; i < points.size(); ++i) PatternLineTo(points[i].first, points[i].second);
+    for (std::size_t i = 1; i < points.size(); ++i)
+      PatternLineTo(points[i].first, points[i].second);
   }
 };
 
@@ -61,14 +62,14 @@ TEST_F(PatternLineTest, CollinearPiecesDrawTheSameAsOneSegment) {
 }
 
 TEST_F(PatternLineTest, SegmentsStepAlongTheLongerSideTruncating) {
-  Polyline(0xFFFF, 1, {{2, 2}, {6, 4}});   // DX' 5, DY' 3: rows 0 0 1 1 2
+  Polyline(0xFFFF, 1, {{2, 2}, {6, 4}});                  // DX' 5, DY' 3: rows 0 0 1 1 2
   EXPECT_EQ(AsciiRegion(1, 1, 7, 5), Picture({".......",  //
                                               ".##....",  //
                                               "...##..",  //
                                               ".....#.",  //
                                               "......."}));
   ClearDevice();
-  Polyline(0xFFFF, 1, {{6, 4}, {2, 2}});   // the way back truncates toward zero
+  Polyline(0xFFFF, 1, {{6, 4}, {2, 2}});                  // the way back truncates toward zero
   EXPECT_EQ(AsciiRegion(1, 1, 7, 5), Picture({".......",  //
                                               ".#.....",  //
                                               "..##...",  //
@@ -83,11 +84,17 @@ TEST_F(PatternLineTest, WidthThreeThickensAcrossTheDirection) {
     std::string Expected;
   };
   const Case cases[] = {
-      {"flat", {2, 3}, {6, 3},
+      {"flat",
+       {2, 3},
+       {6, 3},
        Picture({"........", "........", "..#####.", "..#####.", "..#####.", "........"})},
-      {"steep", {3, 1}, {3, 4},
+      {"steep",
+       {3, 1},
+       {3, 4},
        Picture({"........", "..###...", "..###...", "..###...", "..###...", "........"})},
-      {"diagonal", {2, 1}, {5, 4},
+      {"diagonal",
+       {2, 1},
+       {5, 4},
        Picture({"........", ".###....", "..###...", "...###..", "....###.", "........"})},
   };
   for (const auto& c : cases) {
@@ -108,7 +115,7 @@ TEST_F(PatternLineTest, OtherWidthsDrawOnePixelWide) {
 }
 
 TEST_F(PatternLineTest, ClearBitsLeaveGapsInThickLinesToo) {
-  Polyline(0x0005, 3, {{0, 1}, {4, 1}});   // bits 0 and 2
+  Polyline(0x0005, 3, {{0, 1}, {4, 1}});  // bits 0 and 2
   EXPECT_EQ(AsciiRegion(0, 0, 5, 2), Picture({"#.#...", "#.#...", "#.#..."}));
 }
 

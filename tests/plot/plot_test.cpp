@@ -67,7 +67,8 @@ void ExpectScreenMatches(const std::string& name) {
     const std::string out = std::filesystem::absolute("actual_" + name).string();
     WriteScreenPng(out);
     std::size_t first = 0;
-    while (first < expected.size() && first < actual.size() && expected[first] == actual[first]) ++first;
+    while (first < expected.size() && first < actual.size() && expected[first] == actual[first])
+      ++first;
     const int fbw = Screen().Width;
     ADD_FAILURE() << name << " differs (reference " << w << " x " << h << "), first at pixel ("
                   << first / 3 % fbw << ", " << first / 3 / fbw << "); actual written to " << out;
@@ -139,8 +140,8 @@ struct Sample {
 struct Recording {
   std::vector<Sample> Samples;
   std::map<std::pair<int, int>, int> XReads, YReads;
-  std::vector<std::pair<int, int>> Pairs;   // (X column, Y column) of a Y read right after an X read
-  std::string Log;                          // attribute hooks and curve reads, in order
+  std::vector<std::pair<int, int>> Pairs;  // (X column, Y column) of a Y read right after an X read
+  std::string Log;                         // attribute hooks and curve reads, in order
   int PendingXCol = 0, PendingXRow = 0;
 };
 Recording* Rec = nullptr;
@@ -158,15 +159,16 @@ Real SampleTime(const void* d, std::int32_t row, std::int32_t col) {
 }
 Real SampleValue(const void* d, std::int32_t row, std::int32_t col) {
   ++Rec->YReads[{row, col}];
-  if (Rec->PendingXCol != 0 && Rec->PendingXRow == row) Rec->Pairs.push_back({Rec->PendingXCol, col});
+  if (Rec->PendingXCol != 0 && Rec->PendingXRow == row)
+    Rec->Pairs.push_back({Rec->PendingXCol, col});
   Rec->PendingXCol = 0;
   if (Rec->Log.empty() || Rec->Log.back() != char('0' + col)) Rec->Log += char('0' + col);
   return static_cast<const Recording*>(d)->Samples.at(row - 1).V[col - 1];
 }
-#define ATTRIBUTE_HOOK(name, letter, value)  \
-  Byte name(std::int32_t curve) {           \
+#define ATTRIBUTE_HOOK(name, letter, value)                              \
+  Byte name(std::int32_t curve) {                                        \
     Rec->Log += std::string(" ") + letter + std::to_string(curve) + " "; \
-    return value;                           \
+    return value;                                                        \
   }
 ATTRIBUTE_HOOK(LogColor, "C", 4)
 ATTRIBUTE_HOOK(LogMarkerColor, "M", 5)
@@ -251,7 +253,7 @@ TEST_F(PlotTest, MatchingColumnsPairCurveKWithXColumnK) {
 
 TEST_F(PlotTest, WithoutStatusLineNothingIsShownBelowThePlot) {
   DemoData demo;
-  Plot(demo.X, demo.Y);   // no key is available: a wait would end the test
+  Plot(demo.X, demo.Y);  // no key is available: a wait would end the test
   EXPECT_EQ(CountSet(0, PlotBottom + 1, GetMaxX(), GetMaxY()), 0);
   EXPECT_TRUE(Redrawable);
 }
@@ -281,7 +283,7 @@ TEST_F(PlotTest, HeldPlotDrawsOverThePictureWithTheFirstScaling) {
   HoldOn();
   Plot(x, y);
   EXPECT_FALSE(Redrawable);
-  EXPECT_EQ(XMin, 0);   // the limits are found all the same
+  EXPECT_EQ(XMin, 0);  // the limits are found all the same
   EXPECT_EQ(XMax, 130);
   EXPECT_EQ(testing::BoxAndScale(), transform);
   // Only the new line's pixels changed, all inside the old box.

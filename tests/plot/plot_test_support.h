@@ -10,8 +10,8 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <functional>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <string>
 #include <tuple>
@@ -50,7 +50,9 @@ inline void InstallHostHooks() {
 }
 
 // One column per list.
-inline HostColumns Columns(std::vector<std::vector<Real>> cols) { return HostColumns{std::move(cols)}; }
+inline HostColumns Columns(std::vector<std::vector<Real>> cols) {
+  return HostColumns{std::move(cols)};
+}
 
 // The axes box and the value-to-pixel transformation, to compare before and after.
 inline auto BoxAndScale() {
@@ -67,7 +69,8 @@ inline std::string AsciiRegion(int x1, int y1, int x2, int y2, bool hexDigits = 
   for (int y = y1; y <= y2; ++y) {
     for (int x = x1; x <= x2; ++x) {
       int c = 0;
-      if (x >= 0 && y >= 0 && x < fb.Width && y < fb.Height) c = fb.Pixels[std::size_t(y) * fb.Width + x];
+      if (x >= 0 && y >= 0 && x < fb.Width && y < fb.Height)
+        c = fb.Pixels[std::size_t(y) * fb.Width + x];
       out += c == 0 ? '.' : hexDigits ? "0123456789ABCDEF"[c & 15] : '#';
     }
     out += '\n';
