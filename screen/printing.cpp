@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cassert>
+#include <cstring>
 
 #include "platform/framebuffer.h"
 #include "platform/graph.h"
@@ -64,11 +65,28 @@ void BandBytes(int band, bool direct, Byte* columns) {
     const int y = band * BandRows + row;
     if (y > PlotBottom || y >= fb.Height) break;
     const Byte* pixels = fb.Pixels.data() + static_cast<std::size_t>(y) * width;
+    // Eight columns at a time: each byte of the word ends up with the row's bit
+    // when its pixel is a dot. A dot is any colour but 0, or for plane 0 bit 0
+    // of the colour:
+    //   nonzero(v) = (((v & 7F..) + 7F..) | v) & 80..   (bit 7 of each byte)
+    //   then >> row puts bit 7 at bit 7 - row, never into the next byte.
+    std::size_t x = 0;
+    for (; x + 8 <= width; x += 8) {
+      std::uint64_t v;
+      std::uint64_t out;
+      std::memcpy(&v, pixels + x, 8);
+      std::memcpy(&out, columns + x, 8);
+      if (direct) {
+        out |= (v & 0x0101010101010101ull) << (7 - row);
+      } else {
+        out |= ((((v & 0x7F7F7F7F7F7F7F7Full) + 0x7F7F7F7F7F7F7F7Full) | v) & 0x8080808080808080ull) >> row;
+      }
+      std::memcpy(columns + x, &out, 8);
+    }
     const Byte bit = RowBit(row);
-    if (direct) {
-      for (std::size_t x = 0; x < width; ++x) columns[x] |= PlaneBit(pixels[x]) != 0 ? bit : 0;
-    } else {
-      for (std::size_t x = 0; x < width; ++x) columns[x] |= pixels[x] != 0 ? bit : 0;
+    for (; x < width; ++x) {
+      const bool dot = direct ? PlaneBit(pixels[x]) != 0 : pixels[x] != 0;
+      if (dot) columns[x] |= bit;
     }
   }
 }
