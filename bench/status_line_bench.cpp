@@ -28,8 +28,8 @@ BENCHMARK(BM_StatusMessage);
 // What a menu bar draws before it waits: the title line and six items.
 void BM_MenuBarPicture(benchmark::State& state) {
   StartGraphics();
-  const char* items[] = {" Continue ", " Edit ", " Print ", " SaveScreen ", " LoadScreen ",
-                         " Restore "};
+  const char* items[] = {" Continue ",   " Edit ",       " Print ",
+                         " SaveScreen ", " LoadScreen ", " Restore "};
   for (auto _ : state) {
     StatusMessage(1, " Main menu: ", TitleAttr);
     int col = 14;

@@ -38,12 +38,12 @@ static_assert(Entry(0) == 100 && Entry(-99) == 1 && Entry(INT32_MIN) >= 1);
 
 }  // namespace
 
-constinit AttributeTable CurveStyles = Repeating(1, 16);       // "1..16"
-constinit AttributeTable CurveColors = Repeating(1, 15);       // "1..15"
-constinit AttributeTable MarkerColors = Repeating(2, 15, 1);   // "2..15,1"
-constinit AttributeTable MarkerTypes = Repeating(1, 16);       // "1..16"
-constinit AttributeTable CurveWidths = Repeating(1, 1);        // "1"
-constinit AttributeTable FillPatterns = Repeating(2, 11, 1);   // "2..11,1"
+constinit AttributeTable CurveStyles = Repeating(1, 16);      // "1..16"
+constinit AttributeTable CurveColors = Repeating(1, 15);      // "1..15"
+constinit AttributeTable MarkerColors = Repeating(2, 15, 1);  // "2..15,1"
+constinit AttributeTable MarkerTypes = Repeating(1, 16);      // "1..16"
+constinit AttributeTable CurveWidths = Repeating(1, 1);       // "1"
+constinit AttributeTable FillPatterns = Repeating(2, 11, 1);  // "2..11,1"
 
 Byte DefaultCurveColor(std::int32_t curve) { return CurveColors[Entry(curve)]; }
 Byte DefaultMarkerColor(std::int32_t curve) { return MarkerColors[Entry(curve)]; }

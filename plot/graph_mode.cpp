@@ -16,8 +16,8 @@ namespace lumaplot {
 namespace {
 
 constexpr std::size_t MaxPath = 80;
-constexpr int TallScreenMaxY = 349;   // from here on the status line is 1.5 cells high
-constexpr int AutoColor = 255;        // AxisColor / EditTextColor: fixed at start-up
+constexpr int TallScreenMaxY = 349;  // from here on the status line is 1.5 cells high
+constexpr int AutoColor = 255;       // AxisColor / EditTextColor: fixed at start-up
 constexpr int DefaultEditTextColor = 14;
 
 bool TwoColorDriver(int driver) {
@@ -70,8 +70,8 @@ void InitGraphMode() {
     TitleAttr = 0x10;
     ErrorAttr = 0x10;
   }
-  StatusHeight = static_cast<Byte>(GetMaxY() < TallScreenMaxY ? CharHeight + 1
-                                                               : CharHeight * 3 / 2);
+  StatusHeight =
+      static_cast<Byte>(GetMaxY() < TallScreenMaxY ? CharHeight + 1 : CharHeight * 3 / 2);
   PlotBottom = static_cast<std::int16_t>(GetMaxY() - StatusHeight);
   if (AxisColor == AutoColor) AxisColor = GetMaxColor();
   if (EditTextColor == AutoColor) EditTextColor = DefaultEditTextColor;

@@ -62,16 +62,30 @@ inline const void* PlotX = nullptr;   // the data being drawn
 inline const void* PlotY = nullptr;
 
 // [SECTION] Routines
+
+// Opens the display (LUMAPLOT_ADAPTER) with EgaPalette, fixes CharWidth,
+// CharHeight, StatusHeight, PlotBottom, the whole plot area as the window, the
+// two-colour scheme where needed, AxisColor / EditTextColor, and allocates the
+// graphic text buffer. A DriverPath that names no directory is asked for again
+// on the text screen; end of input there ends the program. Nothing happens
+// while graphics mode is on.
 void InitGraphMode();
+// Frees the text buffer and leaves graphics mode; InitGraphMode starts it again.
 void CloseGraphMode();
+// PlotTitle := " " + title + " " (empty for an empty title), cut to 80.
 void SetLabels(const std::string& title, const std::string& xText, const std::string& yText);
 void HoldOn();
 void HoldOff();
+// Manual limits; MissingValue is automatic. A pair given with min >= max is
+// fatal error 4.
 void Axis(Real xMinV, Real yMinV, Real xMaxV, Real yMaxV);
+// Cell index (row by row from the top left, from 1) of a rows x cols grid as
+// the plot window; starts graphics mode. Index 0 or > rows * cols: fatal error 5.
 void SubPlot(Byte rows, Byte cols, Byte index);
+// Clears the window, draws the frame and the title (nothing with HoldPlot).
 void ClearPlotWindow();
 void SquareOn(Byte adjustX, Byte keepMin);
 void SquareOff();
-void WaitAnyKey();
+void WaitAnyKey();   // typed-ahead keys are discarded, then one key is awaited
 
 }  // namespace lumaplot

@@ -15,9 +15,9 @@
 namespace lumaplot {
 namespace {
 
-constexpr std::size_t MaxLine = 80;     // every line and message is cut here
-constexpr int TextScreenRow = 25;       // the text screen's last line
-constexpr int TextScreenWidth = 79;     // the line is padded to this many columns
+constexpr std::size_t MaxLine = 80;  // every line and message is cut here
+constexpr int TextScreenRow = 25;    // the text screen's last line
+constexpr int TextScreenWidth = 79;  // the line is padded to this many columns
 
 // Messages of the table codes 1..33; index 0 is unused.
 constexpr std::array<const char*, LastErrorCode + 1> Messages = {
@@ -62,7 +62,7 @@ std::string Cut(const std::string& s) { return s.size() > MaxLine ? s.substr(0, 
 // The line NewError shows for a code it accepts.
 std::string FormatLine(bool fatal, const std::string& procName, const std::string& param,
                        std::uint16_t code) {
-  if (code > LastTableCode) return Cut(param);   // the caller's own text
+  if (code > LastTableCode) return Cut(param);  // the caller's own text
   // A table code without a message shows the invalid-code message under its own
   // number, so the reader still learns which code was raised.
   std::string text = code <= LastErrorCode ? Messages[code] : Messages[ErrInvalidCode];
@@ -101,7 +101,7 @@ void NewError(bool fatal, const std::string& procName, const std::string& param,
   TextBackground(ErrorAttr / 16);
   GotoXY(1, TextScreenRow);
   WriteText(PadRight(line, TextScreenWidth));
-  std::fflush(stdout);   // the line has no line end: show it before the wait
+  std::fflush(stdout);  // the line has no line end: show it before the wait
   WaitKey();
   NormVideo();
   WriteLine();

@@ -9,20 +9,20 @@
 
 namespace lumaplot {
 
-inline bool GraphicsActive = false;   // set by InitGraphMode, cleared by CloseGraphics
+inline bool GraphicsActive = false;  // set by InitGraphMode, cleared by CloseGraphics
 
 // Error codes: 1..100 come from the message table (33 of them have a message),
 // 101..200 show the caller's own text undecorated, 0 and above 200 are invalid
 // and reported as code 1.
 enum ErrorCode : std::uint16_t {
-  ErrInvalidCode = 1,          // "Invalid error code"
-  ErrMessage = 2,              // "#": the parameter alone
+  ErrInvalidCode = 1,  // "Invalid error code"
+  ErrMessage = 2,      // "#": the parameter alone
   ErrInvalidCoordinates = 3,
   ErrInvalidBorders = 4,
   ErrInvalidWindowNumber = 5,
   ErrMaxEqualsMin = 6,
   ErrMinAboveMax = 7,
-  ErrFileNotFound = 8,         // "File # not found"
+  ErrFileNotFound = 8,  // "File # not found"
   ErrInvalidFile = 9,
   ErrInvalidDisplayMode = 10,
   ErrNoText = 11,
@@ -46,11 +46,11 @@ enum ErrorCode : std::uint16_t {
   ErrInvalidColumn = 29,
   ErrNotCompiledIn = 30,
   ErrNotEnoughMemory = 31,
-  ErrSyntax = 32,              // 'Sintax error in string "#"'
+  ErrSyntax = 32,  // 'Sintax error in string "#"'
   ErrIllegalScaling = 33,
-  LastErrorCode = 33,          // the last code with a message
+  LastErrorCode = 33,  // the last code with a message
   LastTableCode = 100,
-  FirstCallerCode = 101,       // the parameter is the whole line
+  FirstCallerCode = 101,  // the parameter is the whole line
   LastCallerCode = 200,
 };
 

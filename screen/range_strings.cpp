@@ -35,7 +35,7 @@ std::optional<Byte> ReadNumber(const std::string& text) {
 Byte NumberOrFail(const std::string& text) {
   if (const auto n = ReadNumber(text)) return *n;
   NewError(true, ProcName, text, ErrSyntax);
-  return 0;   // not reached: the error ends the program
+  return 0;  // not reached: the error ends the program
 }
 
 struct ValueList {

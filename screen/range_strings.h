@@ -16,11 +16,11 @@
 
 namespace lumaplot {
 
-inline constexpr int MaxRangeValues = 100;   // a list holds at most this many values
-inline constexpr int MaxRangeItem = 10;      // characters of an item that count
+inline constexpr int MaxRangeValues = 100;  // a list holds at most this many values
+inline constexpr int MaxRangeItem = 10;     // characters of an item that count
 
 using RangeValues = OneBased<Byte, MaxRangeValues>;
-using RangeTable = OneBased<Byte, MaxRangeValues>;   // entry k for curve k
+using RangeTable = OneBased<Byte, MaxRangeValues>;  // entry k for curve k
 
 // count := the number of values that s makes, values[1..count] := the values.
 // Values past the 100th are dropped; every item is still checked.

@@ -10,16 +10,16 @@
 namespace lumaplot {
 namespace {
 
-constexpr std::size_t MaxText = 80;   // status-line texts are cut here
-constexpr char ItemMark = '$';        // separates the items of a menu bar
+constexpr std::size_t MaxText = 80;  // status-line texts are cut here
+constexpr char ItemMark = '$';       // separates the items of a menu bar
 
 int StatusTop() { return GetMaxY() - (StatusHeight - 1); }
 
 // The items of a menu bar: item k is the text between the k-th and the
 // (k+1)-th "$", drawn from the column after its opening "$".
 struct MenuItems {
-  std::vector<std::string> Texts;   // [k - 1] is item k
-  std::vector<int> Columns;         // text column of item k, [k - 1]
+  std::vector<std::string> Texts;  // [k - 1] is item k
+  std::vector<int> Columns;        // text column of item k, [k - 1]
 
   MenuItems(const std::string& title, const std::string& items) {
     const std::string s = items.substr(0, MaxText);

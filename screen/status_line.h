@@ -17,13 +17,13 @@ inline Byte StatusHeight = 12;         // rows of the status line
 inline std::int16_t PlotBottom = 337;  // last row above the status line
 
 // Colour scheme: background * 16 + foreground.
-inline Byte HiliteAttr = 0x60;    // highlighted menu item, input field
-inline Byte MenuAttr = 0x9E;      // menu items, prompts, questions
-inline Byte MessageAttr = 0x0C;   // progress messages
-inline Byte TitleAttr = 0x91;     // menu titles, menu bar background
-inline Byte ErrorAttr = 0xC0;     // the error line
+inline Byte HiliteAttr = 0x60;   // highlighted menu item, input field
+inline Byte MenuAttr = 0x9E;     // menu items, prompts, questions
+inline Byte MessageAttr = 0x0C;  // progress messages
+inline Byte TitleAttr = 0x91;    // menu titles, menu bar background
+inline Byte ErrorAttr = 0xC0;    // the error line
 
-inline bool StatusLineOn = true;        // the bottom rows belong to the library
+inline bool StatusLineOn = true;          // the bottom rows belong to the library
 inline std::int16_t EditTextColor = 255;  // colour of the graphic text; 255 = 14 at start-up
 
 // Set by the drawing routines (and LoadScreen): the picture can be rebuilt by
@@ -43,15 +43,15 @@ inline int GraphMode = 0;
 // the whole width; its text has its top at GetMaxY - CharHeight. Everything
 // below needs graphics mode.
 
-void FullViewPort();   // SetViewPort(0, 0, GetMaxX, GetMaxY, clipping on)
+void FullViewPort();  // SetViewPort(0, 0, GetMaxX, GetMaxY, clipping on)
 
 // The colour for the current display: on CGA, MCGA, Hercules and AT&T 0 stays 0
 // and any other colour is GetMaxColor; on EGA monochrome an even colour other
 // than 0 becomes colour + 1; unchanged elsewhere.
 std::int16_t MapColor(std::int16_t color);
 
-int ColumnX(int column);   // pixel x of text column (from 1)
-int RowY(int row);         // pixel y of text row (from 1)
+int ColumnX(int column);  // pixel x of text column (from 1)
+int RowY(int row);        // pixel y of text row (from 1)
 
 // The whole status line in the background colour of attr.
 void ClearStatusLine(Byte attr);

@@ -4,14 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <ostream>
 
-#include <climits>
-
 #include "platform/keyboard.h"
+#include "plot/plot_test_support.h"
 #include "screen/range_strings.h"
 #include "screen/utils.h"
-#include "plot/plot_test_support.h"
 
 namespace lumaplot {
 namespace {
@@ -19,7 +18,7 @@ namespace {
 struct StartCase {
   const char* Name;
   const AttributeTable* Table;
-  const char* Values;   // the start-up value string for curves "1..100"
+  const char* Values;  // the start-up value string for curves "1..100"
   int MaxValue;
 };
 inline void PrintTo(const StartCase& c, std::ostream* os) { *os << c.Name; }
@@ -33,15 +32,14 @@ TEST_P(StartUpTableTest, IsWhatTheStartUpStringMakes) {
   EXPECT_EQ(*GetParam().Table, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tables, StartUpTableTest,
-    ::testing::Values(StartCase{"CurveStyles", &CurveStyles, "1..16", 16},
-                      StartCase{"CurveColors", &CurveColors, "1..15", 15},
-                      StartCase{"MarkerColors", &MarkerColors, "2..15,1", 15},
-                      StartCase{"MarkerTypes", &MarkerTypes, "1..16", 16},
-                      StartCase{"CurveWidths", &CurveWidths, "1", 3},
-                      StartCase{"FillPatterns", &FillPatterns, "2..11,1", 11}),
-    [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Tables, StartUpTableTest,
+                         ::testing::Values(StartCase{"CurveStyles", &CurveStyles, "1..16", 16},
+                                           StartCase{"CurveColors", &CurveColors, "1..15", 15},
+                                           StartCase{"MarkerColors", &MarkerColors, "2..15,1", 15},
+                                           StartCase{"MarkerTypes", &MarkerTypes, "1..16", 16},
+                                           StartCase{"CurveWidths", &CurveWidths, "1", 3},
+                                           StartCase{"FillPatterns", &FillPatterns, "2..11,1", 11}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(CurveAttributes, StartUpValuesOfCurves16And17) {
   EXPECT_EQ(CurveStyle(16), 16);
@@ -69,10 +67,20 @@ TEST(CurveAttributes, HooksStartAsTheTableReaders) {
 
 TEST(CurveAttributes, DefaultHooksWrapEvery100Curves) {
   for (int k = 1; k <= 100; ++k) CurveColors[k] = static_cast<Byte>(k);
-  struct { std::int32_t Curve; int Entry; } cases[] = {
-      {1, 1}, {100, 100}, {101, 1}, {205, 5}, {INT32_MAX, 47},
-      // Below 1 the lookup stays inside the table, continuing the cycle backwards.
-      {0, 100}, {-1, 99}, {-99, 1}, {-100, 100}, {INT32_MIN, 52}};
+  struct {
+    std::int32_t Curve;
+    int Entry;
+  } cases[] = {{1, 1},
+               {100, 100},
+               {101, 1},
+               {205, 5},
+               {INT32_MAX, 47},
+               // Below 1 the lookup stays inside the table, continuing the cycle backwards.
+               {0, 100},
+               {-1, 99},
+               {-99, 1},
+               {-100, 100},
+               {INT32_MIN, 52}};
   for (const auto& c : cases) EXPECT_EQ(DefaultCurveColor(c.Curve), c.Entry) << c.Curve;
 }
 
@@ -102,7 +110,7 @@ TEST_P(SetterLimitTest, LowersToItsLargestValue) {
   EXPECT_EQ(GetParam().Hook(1), GetParam().MaxValue);
   GetParam().Setter("3", "2*200");
   EXPECT_EQ(GetParam().Hook(3), GetParam().MaxValue);
-  GetParam().Setter("4", "200");   // a single value is kept as written
+  GetParam().Setter("4", "200");  // a single value is kept as written
   EXPECT_EQ(GetParam().Hook(4), 200);
 }
 

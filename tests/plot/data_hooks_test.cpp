@@ -4,13 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 
-#include <functional>
-
 #include "platform/keyboard.h"
-#include "screen/utils.h"
 #include "plot/plot_test_support.h"
+#include "screen/utils.h"
 
 namespace lumaplot {
 namespace {
@@ -31,23 +30,22 @@ TEST_P(DefaultHookTest, ReportsFunctionNotDefinedAndEnds) {
   EXPECT_TRUE(result.Exited);
   EXPECT_EQ(result.ExitStatus, 0);
   EXPECT_FALSE(result.ReturnedNormally);
-  EXPECT_EQ(result.Stdout,
-            PadRight("* Fatal error * 15 * " + std::string(GetParam().Name) +
-                         " * Function not defined",
-                     79) + "\n");
+  EXPECT_EQ(result.Stdout, PadRight("* Fatal error * 15 * " + std::string(GetParam().Name) +
+                                        " * Function not defined",
+                                    79) +
+                               "\n");
 }
 
 const int data = 0;
 
-INSTANTIATE_TEST_SUITE_P(
-    Hooks, DefaultHookTest,
-    ::testing::Values(HookCase{"NColX", [] { DefaultNColX(&data); }},
-                      HookCase{"NColY", [] { DefaultNColY(&data); }},
-                      HookCase{"NRowX", [] { DefaultNRowX(&data, 1); }},
-                      HookCase{"NRowY", [] { DefaultNRowY(&data, 1); }},
-                      HookCase{"GetMX", [] { DefaultGetMX(&data, 1, 1); }},
-                      HookCase{"GetMY", [] { DefaultGetMY(&data, 1, 1); }}),
-    [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Hooks, DefaultHookTest,
+                         ::testing::Values(HookCase{"NColX", [] { DefaultNColX(&data); }},
+                                           HookCase{"NColY", [] { DefaultNColY(&data); }},
+                                           HookCase{"NRowX", [] { DefaultNRowX(&data, 1); }},
+                                           HookCase{"NRowY", [] { DefaultNRowY(&data, 1); }},
+                                           HookCase{"GetMX", [] { DefaultGetMX(&data, 1, 1); }},
+                                           HookCase{"GetMY", [] { DefaultGetMY(&data, 1, 1); }}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(DataAddress, GivesTheAddressOfTheHostData) {
   int value = 5;

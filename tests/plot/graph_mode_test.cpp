@@ -2,21 +2,20 @@
 // and leaving graphics mode.
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include <cstdio>
 #include <cstdlib>
+#include <ostream>
 
 #include "platform/framebuffer.h"
 #include "platform/graph.h"
 #include "platform/heap.h"
 #include "platform/keyboard.h"
+#include "plot/plot_test_support.h"
 #include "plot/settings.h"
 #include "screen/errors.h"
 #include "screen/status_line.h"
 #include "screen/text_buffer.h"
 #include "screen/utils.h"
-#include "plot/plot_test_support.h"
 
 namespace lumaplot {
 namespace {
@@ -39,7 +38,7 @@ class InitGraphModeTest : public ::testing::TestWithParam<AdapterCase> {};
 TEST_P(InitGraphModeTest, SetsTheGeometryAndSchemeOfTheAdapter) {
   const auto& a = GetParam();
   setenv("LUMAPLOT_ADAPTER", a.Name, 1);
-  EgaPalette[1] = 0x01;   // read at start-up, not fixed when the library was built
+  EgaPalette[1] = 0x01;  // read at start-up, not fixed when the library was built
   const auto freeBefore = LargestFreeBlock();
   InitGraphMode();
   ASSERT_TRUE(GraphicsActive);
@@ -80,13 +79,13 @@ TEST_P(InitGraphModeTest, SetsTheGeometryAndSchemeOfTheAdapter) {
   EXPECT_EQ(LargestFreeBlock(), freeBefore);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Adapters, InitGraphModeTest,
-    ::testing::Values(AdapterCase{"ega", EGA, 639, 349, 12, 337, 43, false},
-                      AdapterCase{"vga", VGA, 639, 479, 12, 467, 59, false},
-                      AdapterCase{"cga", CGA, 639, 199, 9, 190, 24, true},
-                      AdapterCase{"hercules", HercMono, 719, 347, 9, 338, 43, true}),
-    [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Adapters, InitGraphModeTest,
+                         ::testing::Values(AdapterCase{"ega", EGA, 639, 349, 12, 337, 43, false},
+                                           AdapterCase{"vga", VGA, 639, 479, 12, 467, 59, false},
+                                           AdapterCase{"cga", CGA, 639, 199, 9, 190, 24, true},
+                                           AdapterCase{"hercules", HercMono, 719, 347, 9, 338, 43,
+                                                       true}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(InitGraphMode, KeepsSettingsTheHostChose) {
   AxisColor = 4;
@@ -101,7 +100,7 @@ TEST(InitGraphMode, DoesNothingWhileGraphicsIsOn) {
   InitGraphMode();
   TextRecord* buffer = TextBuffer;
   const auto freeNow = LargestFreeBlock();
-  WinLeft = 100;   // a sub-plot cell chosen by the host stays chosen
+  WinLeft = 100;  // a sub-plot cell chosen by the host stays chosen
   InitGraphMode();
   EXPECT_EQ(TextBuffer, buffer);
   EXPECT_EQ(LargestFreeBlock(), freeNow);
@@ -170,6 +169,19 @@ TEST(InitGraphModeDriverPath, EndOfInputBreaksOffWithStatus0) {
                                "End of input: graphics start-up aborted.\n");
 }
 
+TEST(InitGraphModeErrors, NoRoomForTheTextBufferIsFatal31InTheStatusLine) {
+  const auto result = RunEnding([] {
+    SetHeapLimit(43 * 81 - 1);
+    UseKeyScript("Enter");
+    std::atexit([] { std::printf("active %d, open %d\n", GraphicsActive, GraphOpen()); });
+    InitGraphMode();
+  });
+  EXPECT_EQ(result.ExitStatus, 0);
+  EXPECT_FALSE(result.ReturnedNormally);
+  // Graphics mode was on: the line went to the status line, not to the text screen.
+  EXPECT_EQ(result.Stdout, "active 0, open 0\n");
+}
+
 TEST(InitGraphModeErrors, AnyOtherGraphicsErrorIsFatalCode2) {
   const auto result = RunEnding([] {
     // A window is required and none can be opened.
@@ -183,9 +195,9 @@ TEST(InitGraphModeErrors, AnyOtherGraphicsErrorIsFatalCode2) {
   EXPECT_TRUE(result.Exited);
   EXPECT_EQ(result.ExitStatus, 0);
   EXPECT_FALSE(result.ReturnedNormally);
-  EXPECT_EQ(result.Stdout,
-            PadRight("* Fatal error * 2 * InitGraphMode * Graphics hardware not detected", 79) +
-                "\n");
+  EXPECT_EQ(
+      result.Stdout,
+      PadRight("* Fatal error * 2 * InitGraphMode * Graphics hardware not detected", 79) + "\n");
 }
 
 }  // namespace

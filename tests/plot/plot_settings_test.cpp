@@ -2,20 +2,19 @@
 // square modes, and the clearing of the plot window.
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "platform/framebuffer.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
+#include "plot/plot_test_support.h"
 #include "plot/settings.h"
 #include "screen/errors.h"
 #include "screen/status_line.h"
 #include "screen/utils.h"
-#include "plot/plot_test_support.h"
 
 namespace lumaplot {
 namespace {
@@ -39,7 +38,7 @@ TEST(SetLabels, AddsABlankOnEachSideOfTheTitle) {
 
 TEST(SetLabels, CutsTo80Characters) {
   SetLabels(std::string(79, 't'), std::string(90, 'x'), std::string(81, 'y'));
-  EXPECT_EQ(PlotTitle, " " + std::string(79, 't'));   // only the leading blank is kept
+  EXPECT_EQ(PlotTitle, " " + std::string(79, 't'));  // only the leading blank is kept
   EXPECT_EQ(XLabel, std::string(80, 'x'));
   EXPECT_EQ(YLabel, std::string(80, 'y'));
   SetLabels(std::string(100, 't'), "", "");
@@ -74,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
     Limits, AxisAcceptedTest,
     ::testing::Values(AxisCase{0, -1, 10, 1, true}, AxisCase{5, Auto, Auto, Auto, true},
                       AxisCase{Auto, Auto, Auto, 3, true}, AxisCase{Auto, Auto, Auto, Auto, false},
-                      AxisCase{40000, 2, Auto, 5, true},   // a pair with one automatic end
+                      AxisCase{40000, 2, Auto, 5, true},  // a pair with one automatic end
                       AxisCase{-1e300, -2, 1e300, -1, true}));
 
 class AxisRefusedTest : public ::testing::TestWithParam<AxisCase> {};
@@ -92,8 +91,7 @@ TEST_P(AxisRefusedTest, IsFatalInvalidBorders) {
 
 INSTANTIATE_TEST_SUITE_P(Limits, AxisRefusedTest,
                          ::testing::Values(AxisCase{5, Auto, 5, Auto, false},
-                                           AxisCase{6, 0, 5, 1, false},
-                                           AxisCase{0, 3, 1, 3, false},
+                                           AxisCase{6, 0, 5, 1, false}, AxisCase{0, 3, 1, 3, false},
                                            AxisCase{Auto, 2, Auto, -2, false}));
 
 TEST(Axis, FourAutomaticLimitsReturnToAutomaticScaling) {
@@ -110,14 +108,16 @@ struct CellCase {
   int Rows, Cols, Index;
   int Left, Top, Right, Bottom;
 };
-inline void PrintTo(const CellCase& c, std::ostream* os) { *os << c.Rows << "x" << c.Cols << " cell " << c.Index; }
+inline void PrintTo(const CellCase& c, std::ostream* os) {
+  *os << c.Rows << "x" << c.Cols << " cell " << c.Index;
+}
 
 class SubPlotTest : public ::testing::TestWithParam<CellCase> {};
 
 TEST_P(SubPlotTest, SelectsTheCellOnEga) {
   const auto& c = GetParam();
   SubPlot(static_cast<Byte>(c.Rows), static_cast<Byte>(c.Cols), static_cast<Byte>(c.Index));
-  EXPECT_TRUE(GraphicsActive);   // graphics mode starts first
+  EXPECT_TRUE(GraphicsActive);  // graphics mode starts first
   EXPECT_EQ(WinLeft, c.Left);
   EXPECT_EQ(WinTop, c.Top);
   EXPECT_EQ(WinRight, c.Right);
@@ -125,15 +125,13 @@ TEST_P(SubPlotTest, SelectsTheCellOnEga) {
   CloseGraphMode();
 }
 
-INSTANTIATE_TEST_SUITE_P(Cells, SubPlotTest,
-                         ::testing::Values(CellCase{2, 2, 4, 320, 169, 639, 337},
-                                           CellCase{2, 2, 1, 0, 0, 319, 168},
-                                           CellCase{2, 2, 2, 320, 0, 639, 168},
-                                           CellCase{2, 2, 3, 0, 169, 319, 337},
-                                           CellCase{1, 1, 1, 0, 0, 639, 337},
-                                           CellCase{3, 1, 2, 0, 112, 639, 223},
-                                           CellCase{1, 3, 3, 426, 0, 638, 337},
-                                           CellCase{255, 255, 255, 508, 0, 509, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Cells, SubPlotTest,
+    ::testing::Values(CellCase{2, 2, 4, 320, 169, 639, 337}, CellCase{2, 2, 1, 0, 0, 319, 168},
+                      CellCase{2, 2, 2, 320, 0, 639, 168}, CellCase{2, 2, 3, 0, 169, 319, 337},
+                      CellCase{1, 1, 1, 0, 0, 639, 337}, CellCase{3, 1, 2, 0, 112, 639, 223},
+                      CellCase{1, 3, 3, 426, 0, 638, 337},
+                      CellCase{255, 255, 255, 508, 0, 509, 0}));
 
 TEST(SubPlot, DrawsNothing) {
   InitGraphMode();
@@ -147,7 +145,9 @@ TEST(SubPlot, DrawsNothing) {
 struct BadCellCase {
   int Rows, Cols, Index;
 };
-inline void PrintTo(const BadCellCase& c, std::ostream* os) { *os << c.Rows << "x" << c.Cols << " cell " << c.Index; }
+inline void PrintTo(const BadCellCase& c, std::ostream* os) {
+  *os << c.Rows << "x" << c.Cols << " cell " << c.Index;
+}
 
 class SubPlotRefusedTest : public ::testing::TestWithParam<BadCellCase> {};
 
@@ -180,12 +180,12 @@ TEST(Modes, HoldAndSquare) {
   EXPECT_EQ(SquareKeepMin, 0);
   SquareOff();
   EXPECT_FALSE(SquarePlot);
-  EXPECT_EQ(SquareAdjustX, 1);   // the adjustment is kept for the next SquareOn
+  EXPECT_EQ(SquareAdjustX, 1);  // the adjustment is kept for the next SquareOn
 }
 
 TEST(Modes, WaitAnyKeyWaitsForANewKey) {
   const auto result = RunEnding([] {
-    UseKeyScript("+a");   // typed ahead, so discarded: no key is left to end the wait
+    UseKeyScript("+a");  // typed ahead, so discarded: no key is left to end the wait
     WaitAnyKey();
   });
   EXPECT_EQ(result.ExitStatus, 3);
@@ -230,26 +230,21 @@ class ClearPlotWindowTest : public ::testing::Test {
 };
 
 TEST_F(ClearPlotWindowTest, FrameThroughTheMiddleOfTheTitleStrip) {
-  SetLabels(" ", "", "");   // a title of blanks: the strip shows, no glyph pixels
+  SetLabels(" ", "", "");  // a title of blanks: the strip shows, no glyph pixels
   ClearPlotWindow();
   // Title 3 characters wide: x = 10 + (23 - 24) div 2 = 10, strip 10..34 x 20..28.
   const std::vector<std::string> expected = {
-      "oooooooooooooooooooooooooooo",
-      "oooooooooooooooooooooooooooo",
-      "oo.........................o",   // y 20: the cleared strip runs one past the window
+      "oooooooooooooooooooooooooooo", "oooooooooooooooooooooooooooo",
+      "oo.........................o",  // y 20: the cleared strip runs one past the window
+      "oo.........................o", "oo.........................o",
       "oo.........................o",
+      "oo.........................o",  // y 24: the frame's top edge lies under the strip
+      "oo.........................o", "oo.........................o",
       "oo.........................o",
-      "oo.........................o",
-      "oo.........................o",   // y 24: the frame's top edge lies under the strip
-      "oo.........................o",
-      "oo.........................o",
-      "oo.........................o",
-      "oo.........................o",   // y 28: last row of the strip
-      "oo#......................#oo",
-      "oo#......................#oo",
-      "oo########################oo",   // y 31
-      "oooooooooooooooooooooooooooo",
-      "oooooooooooooooooooooooooooo",
+      "oo.........................o",  // y 28: last row of the strip
+      "oo#......................#oo", "oo#......................#oo",
+      "oo########################oo",  // y 31
+      "oooooooooooooooooooooooooooo", "oooooooooooooooooooooooooooo",
   };
   EXPECT_EQ(Around(), expected);
 }
@@ -258,30 +253,22 @@ TEST_F(ClearPlotWindowTest, WithoutATitleTheFrameStartsAtTheTop) {
   SetLabels("", "", "");
   ClearPlotWindow();
   const std::vector<std::string> expected = {
-      "oooooooooooooooooooooooooooo",
-      "oooooooooooooooooooooooooooo",
-      "oo########################oo",
-      "oo#......................#oo",
-      "oo#......................#oo",
-      "oo#......................#oo",
-      "oo#......................#oo",
-      "oo#......................#oo",
-      "oo#......................#oo",
-      "oo#......................#oo",
-      "oo#......................#oo",
-      "oo#......................#oo",
-      "oo#......................#oo",
-      "oo########################oo",
-      "oooooooooooooooooooooooooooo",
-      "oooooooooooooooooooooooooooo",
+      "oooooooooooooooooooooooooooo", "oooooooooooooooooooooooooooo",
+      "oo########################oo", "oo#......................#oo",
+      "oo#......................#oo", "oo#......................#oo",
+      "oo#......................#oo", "oo#......................#oo",
+      "oo#......................#oo", "oo#......................#oo",
+      "oo#......................#oo", "oo#......................#oo",
+      "oo#......................#oo", "oo########################oo",
+      "oooooooooooooooooooooooooooo", "oooooooooooooooooooooooooooo",
   };
   EXPECT_EQ(Around(), expected);
 }
 
 TEST_F(ClearPlotWindowTest, ANarrowTitleIsCentredAndTheFrameShowsBesideIt) {
-  WinRight = 49;   // 40 pixels wide now
+  WinRight = 49;  // 40 pixels wide now
   SetLabels("", "", "");
-  PlotTitle = " ";   // one blank, 8 pixels: x = 10 + (39 - 8) div 2 = 25, strip 25..33
+  PlotTitle = " ";  // one blank, 8 pixels: x = 10 + (39 - 8) div 2 = 25, strip 25..33
   ClearPlotWindow();
   const auto rows = Picture(10, 24, 49, 24);
   EXPECT_EQ(rows[0], std::string(15, '#') + std::string(9, '.') + std::string(16, '#'));

@@ -4,10 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include <cstdio>
 #include <cstdlib>
+#include <ostream>
 #include <set>
 
 #include "platform/framebuffer.h"
@@ -32,7 +31,9 @@ struct LineCase {
   int Code;
   std::string Line;
 };
-inline void PrintTo(const LineCase& c, std::ostream* os) { *os << "code " << c.Code << (c.Fatal ? " fatal" : ""); }
+inline void PrintTo(const LineCase& c, std::ostream* os) {
+  *os << "code " << c.Code << (c.Fatal ? " fatal" : "");
+}
 
 class ErrorLineTest : public ::testing::TestWithParam<LineCase> {};
 
@@ -44,7 +45,8 @@ TEST_P(ErrorLineTest, FormatsTheLine) {
 INSTANTIATE_TEST_SUITE_P(
     Codes, ErrorLineTest,
     ::testing::Values(
-        LineCase{false, "LoadScreen", "Plot.scr", 8, "* Error * 8 * LoadScreen * File Plot.scr not found"},
+        LineCase{false, "LoadScreen", "Plot.scr", 8,
+                 "* Error * 8 * LoadScreen * File Plot.scr not found"},
         LineCase{true, "DefAttr", "1..x", 32,
                  "* Fatal error * 32 * DefAttr * Sintax error in string \"1..x\""},
         LineCase{true, "Plot", "abc", 13, "* Fatal error * 13 * Plot * Invalid number of columns"},
@@ -52,7 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{true, "InitGraphMode", "Graphics hardware not detected", 2,
                  "* Fatal error * 2 * InitGraphMode * Graphics hardware not detected"},
         LineCase{false, "DemoText", "", 2, "* Error * 2 * DemoText * "},
-        LineCase{true, "X", "a#b", 8, "* Fatal error * 8 * X * File a#b not found"},   // first "#" only
+        LineCase{true, "X", "a#b", 8,
+                 "* Fatal error * 8 * X * File a#b not found"},  // first "#" only
         LineCase{false, "Axis", "", 33, "* Error * 33 * Axis * Illegal scaling parameters"},
         // The caller's own text, undecorated.
         LineCase{false, "", "Attention : Demo is tested in EGA mode only", 101,
@@ -100,13 +103,13 @@ TEST(NewErrorTextScreen, FatalWritesLine25PaddedTo79AndEndsWithStatus0) {
 
 TEST(NewErrorTextScreen, NonFatalReturnsAfterAKey) {
   const auto result = RunInChild([] {
-    UseKeyScript("+a Space");   // the typed-ahead key does not end the wait
+    UseKeyScript("+a Space");  // the typed-ahead key does not end the wait
     NewError(false, "LoadScreen", "Plot.scr", 8);
     std::printf("after");
   });
   EXPECT_TRUE(result.ReturnedNormally);
-  EXPECT_EQ(result.Stdout, TextScreenLine("* Error * 8 * LoadScreen * File Plot.scr not found") +
-                               "after");
+  EXPECT_EQ(result.Stdout,
+            TextScreenLine("* Error * 8 * LoadScreen * File Plot.scr not found") + "after");
 }
 
 TEST(NewErrorTextScreen, WaitsForTheKeyBeforeEnding) {
@@ -163,7 +166,7 @@ TEST(GetMemory, ExactlyTheLargestFreeBlockIsEnough) {
   GetMemory(p, 1000);
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(LargestFreeBlock(), 0u);
-  EXPECT_EQ(static_cast<unsigned char*>(p)[999], 0);   // handed out cleared
+  EXPECT_EQ(static_cast<unsigned char*>(p)[999], 0);  // handed out cleared
   FreeMemory(p, 1000);
   EXPECT_EQ(p, nullptr);
   EXPECT_EQ(LargestFreeBlock(), 1000u);
@@ -191,7 +194,7 @@ TEST(CloseGraphics, FreesTheTextBufferAndLeavesGraphicsMode) {
   EXPECT_FALSE(GraphOpen());
   EXPECT_EQ(TextBuffer, nullptr);
   EXPECT_EQ(LargestFreeBlock(), before);
-  CloseGraphics();   // a second close has nothing left to do
+  CloseGraphics();  // a second close has nothing left to do
   EXPECT_EQ(LargestFreeBlock(), before);
 }
 

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-
 #include <random>
 #include <vector>
 
@@ -46,7 +45,9 @@ struct ListCase {
   int MaxValue;
   std::vector<int> Expected;
 };
-inline void PrintTo(const ListCase& c, std::ostream* os) { *os << "\"" << c.Text << "\" max " << c.MaxValue; }
+inline void PrintTo(const ListCase& c, std::ostream* os) {
+  *os << "\"" << c.Text << "\" max " << c.MaxValue;
+}
 
 class DefAttrTest : public ::testing::TestWithParam<ListCase> {};
 
@@ -56,33 +57,29 @@ TEST_P(DefAttrTest, MakesTheList) {
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, DefAttrTest,
-    ::testing::Values(
-        ListCase{"1..16", 15, Sequence(1, 15)},            // upper end lowered
-        ListCase{"16..1", 15, Sequence(15, 1)},            // downwards, start lowered
-        ListCase{"1..16", 100, Sequence(1, 16)},
-        ListCase{"2..15,1", 15, Join(Sequence(2, 15), {1})},
-        ListCase{"1..3,3*9", 15, {1, 2, 3, 9, 9, 9}},
-        ListCase{"0", 15, {0}},
-        ListCase{"20", 15, {20}},                     // a single value is not limited
-        ListCase{" 2 .. 4 , 7", 15, {2, 3, 4, 7}},
-        ListCase{"\t2\t..4", 15, {2, 3, 4}},
-        ListCase{"2*3", 15, {3, 3}},
-        ListCase{"0*3", 15, {}},
-        ListCase{"3*20", 15, {15, 15, 15}},           // the repeated value is lowered
-        ListCase{"5..5", 15, {5}},
-        ListCase{"0000000001..5", 15, {1}},           // cut to 10 characters first
-        ListCase{"300", 255, {44}},                   // low byte of the 16-bit number
-        ListCase{"-1", 15, {255}},                    // low byte before any limit
-        ListCase{"-1..2", 15, Sequence(15, 2)},            // 255 lowered to 15
-        ListCase{"+7", 15, {7}},
-        ListCase{"-32768", 255, {0}},
-        ListCase{"32767", 255, {255}},
-        ListCase{"1..3,10..8", 15, {1, 2, 3, 10, 9, 8}}));
+    ::testing::Values(ListCase{"1..16", 15, Sequence(1, 15)},  // upper end lowered
+                      ListCase{"16..1", 15, Sequence(15, 1)},  // downwards, start lowered
+                      ListCase{"1..16", 100, Sequence(1, 16)},
+                      ListCase{"2..15,1", 15, Join(Sequence(2, 15), {1})},
+                      ListCase{"1..3,3*9", 15, {1, 2, 3, 9, 9, 9}}, ListCase{"0", 15, {0}},
+                      ListCase{"20", 15, {20}},  // a single value is not limited
+                      ListCase{" 2 .. 4 , 7", 15, {2, 3, 4, 7}},
+                      ListCase{"\t2\t..4", 15, {2, 3, 4}}, ListCase{"2*3", 15, {3, 3}},
+                      ListCase{"0*3", 15, {}},
+                      ListCase{"3*20", 15, {15, 15, 15}},  // the repeated value is lowered
+                      ListCase{"5..5", 15, {5}},
+                      ListCase{"0000000001..5", 15, {1}},      // cut to 10 characters first
+                      ListCase{"300", 255, {44}},              // low byte of the 16-bit number
+                      ListCase{"-1", 15, {255}},               // low byte before any limit
+                      ListCase{"-1..2", 15, Sequence(15, 2)},  // 255 lowered to 15
+                      ListCase{"+7", 15, {7}}, ListCase{"-32768", 255, {0}},
+                      ListCase{"32767", 255, {255}},
+                      ListCase{"1..3,10..8", 15, {1, 2, 3, 10, 9, 8}}));
 
 // Lists hold at most 100 values; later items are still read.
 TEST(DefAttrCap, ListsStopAt100Values) {
   EXPECT_EQ(Values("1..100,1..100", 100).size(), 100u);
-  EXPECT_EQ(Values("200*5", 15), std::vector<int>(100, 5));   // n lowered to 100
+  EXPECT_EQ(Values("200*5", 15), std::vector<int>(100, 5));  // n lowered to 100
   EXPECT_EQ(Values("255..0", 255), Sequence(255, 156));
   EXPECT_EQ(Values("60*1,60*2", 15), Join(std::vector<int>(60, 1), std::vector<int>(40, 2)));
 }
@@ -95,7 +92,7 @@ std::string SyntaxErrorLine(const std::string& text) {
 
 struct SyntaxCase {
   const char* Text;
-  const char* Named;   // the text the message names
+  const char* Named;  // the text the message names
 };
 inline void PrintTo(const SyntaxCase& c, std::ostream* os) { *os << "\"" << c.Text << "\""; }
 
@@ -118,15 +115,15 @@ TEST_P(DefAttrSyntaxTest, EndsTheProgramNamingTheText) {
 INSTANTIATE_TEST_SUITE_P(
     Errors, DefAttrSyntaxTest,
     ::testing::Values(SyntaxCase{"1..x", "x"}, SyntaxCase{"abc", "abc"}, SyntaxCase{"", ""},
-                      SyntaxCase{"   ", "   "},          // only blanks: the string itself
-                      SyntaxCase{"1,,2", ""},            // an empty item
+                      SyntaxCase{"   ", "   "},  // only blanks: the string itself
+                      SyntaxCase{"1,,2", ""},    // an empty item
                       SyntaxCase{",", ""}, SyntaxCase{"..5", ""}, SyntaxCase{"3*", ""},
-                      SyntaxCase{"1..2..3", "2..3"},     // split at the first ".."
+                      SyntaxCase{"1..2..3", "2..3"},  // split at the first ".."
                       SyntaxCase{"+", "+"}, SyntaxCase{"-", "-"}, SyntaxCase{"1.5", "1.5"},
-                      SyntaxCase{"32768", "32768"},      // outside 16 bits
+                      SyntaxCase{"32768", "32768"},  // outside 16 bits
                       SyntaxCase{"-32769", "-32769"}, SyntaxCase{"0x10", "0x10"},
                       SyntaxCase{"$10", "$10"}, SyntaxCase{"1e3", "1e3"},
-                      SyntaxCase{"12345678901", "1234567890"},   // cut to 10 first
+                      SyntaxCase{"12345678901", "1234567890"},  // cut to 10 first
                       SyntaxCase{"1*2*3", "2*3"}, SyntaxCase{"4..2*3", "2*3"},
                       SyntaxCase{"1..16,1..x", "x"}));
 
@@ -169,7 +166,7 @@ TEST(SetAttrTable, IndicesOutside1To100AreSkippedButUseTheirValue) {
   SetAttrTable("0..2,500,-1,5", "1..5", 15, t);
   EXPECT_EQ(t[1], 2);
   EXPECT_EQ(t[2], 3);
-  EXPECT_EQ(t[5], 1);   // the sixth index: values 1..5 started again
+  EXPECT_EQ(t[5], 1);  // the sixth index: values 1..5 started again
   EXPECT_EQ(Filled(99)[3], t[3]);
   t[1] = t[2] = t[5] = 99;
   EXPECT_EQ(t, Filled(99));
@@ -207,9 +204,15 @@ class RandomRangeStrings {
     for (;;) {
       std::string item;
       switch (random_() % 3) {
-        case 0: item = Number() + ".." + Number(); break;
-        case 1: item = Number() + "*" + Number(); break;
-        default: item = Number(); break;
+        case 0:
+          item = Number() + ".." + Number();
+          break;
+        case 1:
+          item = Number() + "*" + Number();
+          break;
+        default:
+          item = Number();
+          break;
       }
       if (s.size() + item.size() + 1 > 255) return s;
       s += (s.empty() ? "" : ",") + item;
@@ -253,7 +256,7 @@ TEST(RangeStringsFuzz, RandomStringsGiveATableOrError32) {
           << result.Stdout;
     }
   }
-  EXPECT_GT(tables, 40);   // the table path was really taken
+  EXPECT_GT(tables, 40);  // the table path was really taken
 }
 
 }  // namespace

@@ -4,10 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include <cstdio>
 #include <cstdlib>
+#include <ostream>
 #include <set>
 
 #include "platform/framebuffer.h"
@@ -27,7 +26,9 @@ using testing::RunInChild;
 constexpr char MainTitle[] = " Main menu: ";
 constexpr char MainItems[] = "$ Continue $ Edit $ Print $ SaveScreen $ LoadScreen $ Restore $";
 
-int Pixel(int x, int y) { return Screen().Pixels[static_cast<std::size_t>(y * Screen().Width + x)]; }
+int Pixel(int x, int y) {
+  return Screen().Pixels[static_cast<std::size_t>(y * Screen().Width + x)];
+}
 
 // The colours found in a rectangle of the screen, corners inclusive.
 std::set<int> ColorsIn(int x1, int y1, int x2, int y2) {
@@ -62,7 +63,7 @@ TEST_F(StatusLineTest, MenuBarColoursWithTheDefaultSchemeOnEga) {
   ASSERT_EQ(top, 338);
   // Title at column 1, items from column length(title) + start of item.
   EXPECT_EQ(ColorsIn(X1(1), top, X2(1, 12), GetMaxY()), (std::set<int>{9, 1}));
-  EXPECT_EQ(ColorsIn(X1(13), top, X2(13, 1), GetMaxY()), (std::set<int>{9}));   // the "$"
+  EXPECT_EQ(ColorsIn(X1(13), top, X2(13, 1), GetMaxY()), (std::set<int>{9}));  // the "$"
   EXPECT_EQ(ColorsIn(X1(14), top, X2(14, 10), GetMaxY()), (std::set<int>{6, 0}));
   EXPECT_EQ(ColorsIn(X1(25), top, X2(25, 6), GetMaxY()), (std::set<int>{9, 14}));
   // " Restore " (item 6) is the last item; the rest of the line is bar only.
@@ -75,9 +76,9 @@ TEST_F(StatusLineTest, MenuBarHighlightsTheChosenItemOnly) {
   UseKeyScript("Right Right Enter");
   ASSERT_EQ(MenuBar(MainTitle, MainItems), 3);
   const int top = Top();
-  EXPECT_EQ(ColorsIn(X1(14), top, X2(14, 10), GetMaxY()), (std::set<int>{9, 14}));   // Continue
-  EXPECT_EQ(ColorsIn(X1(25), top, X2(25, 6), GetMaxY()), (std::set<int>{9, 14}));    // Edit
-  EXPECT_EQ(ColorsIn(X1(32), top, X2(32, 7), GetMaxY()), (std::set<int>{6, 0}));     // Print
+  EXPECT_EQ(ColorsIn(X1(14), top, X2(14, 10), GetMaxY()), (std::set<int>{9, 14}));  // Continue
+  EXPECT_EQ(ColorsIn(X1(25), top, X2(25, 6), GetMaxY()), (std::set<int>{9, 14}));   // Edit
+  EXPECT_EQ(ColorsIn(X1(32), top, X2(32, 7), GetMaxY()), (std::set<int>{6, 0}));    // Print
 }
 
 struct MenuKeysCase {
@@ -97,12 +98,12 @@ TEST_P(MenuBarKeysTest, ChoosesTheItem) {
 INSTANTIATE_TEST_SUITE_P(
     Keys, MenuBarKeysTest,
     ::testing::Values(MenuKeysCase{"Enter", 1},
-                      MenuKeysCase{"Left Enter", 6},         // from item 1 to the last
+                      MenuKeysCase{"Left Enter", 6},  // from item 1 to the last
                       MenuKeysCase{"5*Right Enter", 6},
-                      MenuKeysCase{"6*Right Enter", 1},      // from the last back to item 1
+                      MenuKeysCase{"6*Right Enter", 1},  // from the last back to item 1
                       MenuKeysCase{"Left Left Right Enter", 6},
-                      MenuKeysCase{"a Up Esc Tab Right Enter", 2},   // other keys are ignored
-                      MenuKeysCase{"+Right +Right Enter", 1},        // typed ahead: discarded
+                      MenuKeysCase{"a Up Esc Tab Right Enter", 2},  // other keys are ignored
+                      MenuKeysCase{"+Right +Right Enter", 1},       // typed ahead: discarded
                       MenuKeysCase{"Right +Right Enter", 2},
                       MenuKeysCase{"Right Right Alt-X n Enter", 1},  // redrawn on item 1
                       MenuKeysCase{"Alt-X x Enter N Left Enter", 6}));
@@ -176,7 +177,7 @@ TEST_F(StatusLineTest, AskYesNoWithStatusLineOffLeavesThePictureAsItWas) {
   UseKeyScript("Enter n");
   EXPECT_FALSE(AskYesNo("Print again Y/N ?"));
   EXPECT_EQ(Screen().Pixels, before);
-  EXPECT_EQ(LargestFreeBlock(), freeBefore);   // the saved block is given back
+  EXPECT_EQ(LargestFreeBlock(), freeBefore);  // the saved block is given back
   EXPECT_EQ(StatusSave, nullptr);
 }
 
@@ -235,7 +236,7 @@ TEST_F(StatusLineTest, StatusTextLongerThanTheScreenIsClippedNotWrapped) {
 TEST_F(StatusLineTest, EveryRoutineLeavesTheWholeScreenAsViewport) {
   SetViewPort(100, 100, 200, 200, ClipOn);
   ClearStatusLine(MenuAttr);
-  PutPixel(0, 0, 5);   // screen coordinates again
+  PutPixel(0, 0, 5);  // screen coordinates again
   EXPECT_EQ(Pixel(0, 0), 5);
   SetViewPort(100, 100, 200, 200, ClipOn);
   StatusText(1, "", MenuAttr);
@@ -249,7 +250,7 @@ TEST_F(StatusLineTest, CheckBreakKey) {
   ASSERT_TRUE(KeyPressed());
   CheckBreakKey(KeyEsc, " Printing paused ", stop);
   EXPECT_FALSE(stop);
-  EXPECT_FALSE(KeyPressed());   // the other key was swallowed
+  EXPECT_FALSE(KeyPressed());  // the other key was swallowed
 
   UseKeyScript("+Esc n");
   ASSERT_TRUE(KeyPressed());
@@ -265,9 +266,11 @@ TEST_F(StatusLineTest, CheckBreakKey) {
 struct MapCase {
   int Driver;
   int Color;
-  int Mapped;   // -1: GetMaxColor
+  int Mapped;  // -1: GetMaxColor
 };
-inline void PrintTo(const MapCase& c, std::ostream* os) { *os << "driver " << c.Driver << " colour " << c.Color; }
+inline void PrintTo(const MapCase& c, std::ostream* os) {
+  *os << "driver " << c.Driver << " colour " << c.Color;
+}
 
 class MapColorTest : public StatusLineTest, public ::testing::WithParamInterface<MapCase> {};
 
@@ -277,14 +280,15 @@ TEST_P(MapColorTest, MapsForTheDriverFamily) {
   EXPECT_EQ(MapColor(static_cast<std::int16_t>(GetParam().Color)), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Drivers, MapColorTest,
-    ::testing::Values(
-        MapCase{EGA, 0, 0}, MapCase{EGA, 9, 9}, MapCase{VGA, 14, 14}, MapCase{EGA64, 6, 6},
-        MapCase{CGA, 0, 0}, MapCase{CGA, 9, -1}, MapCase{CGA, 1, -1}, MapCase{MCGA, 15, -1},
-        MapCase{HercMono, 0, 0}, MapCase{HercMono, 12, -1}, MapCase{ATT400, 2, -1},
-        MapCase{EGAMono, 0, 0}, MapCase{EGAMono, 2, 3}, MapCase{EGAMono, 14, 15},
-        MapCase{EGAMono, 3, 3}, MapCase{EGAMono, 9, 9}));
+INSTANTIATE_TEST_SUITE_P(Drivers, MapColorTest,
+                         ::testing::Values(MapCase{EGA, 0, 0}, MapCase{EGA, 9, 9},
+                                           MapCase{VGA, 14, 14}, MapCase{EGA64, 6, 6},
+                                           MapCase{CGA, 0, 0}, MapCase{CGA, 9, -1},
+                                           MapCase{CGA, 1, -1}, MapCase{MCGA, 15, -1},
+                                           MapCase{HercMono, 0, 0}, MapCase{HercMono, 12, -1},
+                                           MapCase{ATT400, 2, -1}, MapCase{EGAMono, 0, 0},
+                                           MapCase{EGAMono, 2, 3}, MapCase{EGAMono, 14, 15},
+                                           MapCase{EGAMono, 3, 3}, MapCase{EGAMono, 9, 9}));
 
 TEST(StatusLineTwoColour, CgaMenuBarIsLightTextOnBlackWhenHighlighted) {
   setenv("LUMAPLOT_ADAPTER", "cga", 1);
