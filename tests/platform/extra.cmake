@@ -1,0 +1,12 @@
+# The real window under Xvfb: window_probe is the program that the window test
+# (window_test.cpp, in platform_tests) starts in window mode, types into with
+# xdotool, photographs with xwd and closes as a window manager would (X11).
+add_executable(window_probe "${CMAKE_CURRENT_SOURCE_DIR}/platform/window_probe.cpp")
+target_link_libraries(window_probe PRIVATE lumaplot)
+target_compile_options(window_probe PRIVATE ${LUMAPLOT_WARNINGS})
+
+find_package(X11 REQUIRED)
+add_dependencies(platform_tests window_probe)
+target_link_libraries(platform_tests PRIVATE X11::X11)
+target_compile_definitions(platform_tests PRIVATE
+  LUMAPLOT_WINDOW_PROBE="$<TARGET_FILE:window_probe>")
