@@ -108,7 +108,7 @@ void BM_LoadScreen(benchmark::State& state) {
   DrawPlotLikePicture();
   ScreenFileName = BenchFile("lumaplot-bench-load.scr");
   SaveScreen(ScreenFileName);
-  for (auto _ : state) benchmark::DoNotOptimize(LoadScreen());
+  for (auto _ : state) LoadScreen();
   std::remove(ScreenFileName.c_str());
 }
 BENCHMARK(BM_LoadScreen)->Unit(benchmark::kMicrosecond);
@@ -161,3 +161,4 @@ BENCHMARK(BM_PrintPage)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace lumaplot
+BENCHMARK_MAIN();

@@ -83,49 +83,8 @@ bool ReportFileError(const char* procName, const char* verb, const std::string& 
   return false;
 }
 
-}  // namespace
-
-bool ImageFileHeader::HasImageTag() const {
-  return TagLength == sizeof Tag && std::memcmp(Tag, ImageTag, sizeof Tag) == 0;
-}
-
-bool SaveScreen(const std::string& fileName) {
-  const std::string name = fileName.substr(0, MaxName);
-  if (StatusLineOn) StatusMessage(2, "Saving to " + name, MessageAttr);
-  FullViewPort();
-  const StripGeometry strips = Strips();
-
-  ReplacingFile file(name);
-  if (file.Failed()) return ReportFileError("SaveScreen", "write", name, file.Error());
-  WorkBlock image(strips.Size);
-  WorkBlock packed(static_cast<std::uint16_t>(PackedCapacity(strips.Size)));
-
-  ImageFileHeader header;
-  Byte raw[ImageFileHeaderSize] = {};
-  file.Write(raw, sizeof raw);   // the header is filled in once the counts are known
-  for (int k = 1; k <= ImageStrips && !file.Failed(); ++k) {
-    GetImage(0, (k - 1) * strips.Rows, GetMaxX(), k * strips.Rows - 1, image.Data());
-    PackRuns(packed.Bytes(), image.Bytes(), strips.Size, header.Counts[k]);
-    file.Write(packed.Bytes(), header.Counts[k]);
-  }
-  header.TagLength = sizeof header.Tag;
-  std::memcpy(header.Tag, ImageTag, sizeof header.Tag);
-  header.Driver = static_cast<std::int16_t>(GraphDriver);
-  header.Mode = static_cast<std::int16_t>(GraphMode);
-  Encode(header, raw);
-  file.WriteAt(0, raw, sizeof raw);
-  ImageHeader = header;
-  if (!file.Commit()) return ReportFileError("SaveScreen", "write", name, file.Error());
-  return true;
-}
-
-bool LoadScreen() {
-  Redrawable = true;
-  const std::string name = ScreenFileName.substr(0, MaxName);
-  if (!FileExists(name)) {
-    NewError(true, "LoadScreen", name, ErrFileNotFound);
-    return false;
-  }
+// Reads, checks and puts the image; false once a refusal has been reported.
+bool LoadImageFile(const std::string& name) {
   InputFile file(name);
   if (!file.IsOpen()) return ReportFileError("LoadScreen", "read", name, file.Error());
   if (StatusLineOn) StatusMessage(2, "Loading from " + name, MessageAttr);
@@ -167,6 +126,52 @@ bool LoadScreen() {
     PutImage(0, (k - 1) * strips.Rows, image.Data(), CopyPut);
   }
   return true;
+}
+
+}  // namespace
+
+bool ImageFileHeader::HasImageTag() const {
+  return TagLength == sizeof Tag && std::memcmp(Tag, ImageTag, sizeof Tag) == 0;
+}
+
+bool SaveScreen(const std::string& fileName) {
+  const std::string name = fileName.substr(0, MaxName);
+  if (StatusLineOn) StatusMessage(2, "Saving to " + name, MessageAttr);
+  FullViewPort();
+  const StripGeometry strips = Strips();
+
+  ReplacingFile file(name);
+  if (file.Failed()) return ReportFileError("SaveScreen", "write", name, file.Error());
+  WorkBlock image(strips.Size);
+  WorkBlock packed(static_cast<std::uint16_t>(PackedCapacity(strips.Size)));
+
+  ImageFileHeader header;
+  Byte raw[ImageFileHeaderSize] = {};
+  file.Write(raw, sizeof raw);   // the header is filled in once the counts are known
+  for (int k = 1; k <= ImageStrips && !file.Failed(); ++k) {
+    GetImage(0, (k - 1) * strips.Rows, GetMaxX(), k * strips.Rows - 1, image.Data());
+    PackRuns(packed.Bytes(), image.Bytes(), strips.Size, header.Counts[k]);
+    file.Write(packed.Bytes(), header.Counts[k]);
+  }
+  header.TagLength = sizeof header.Tag;
+  std::memcpy(header.Tag, ImageTag, sizeof header.Tag);
+  header.Driver = static_cast<std::int16_t>(GraphDriver);
+  header.Mode = static_cast<std::int16_t>(GraphMode);
+  Encode(header, raw);
+  file.WriteAt(0, raw, sizeof raw);
+  ImageHeader = header;
+  if (!file.Commit()) return ReportFileError("SaveScreen", "write", name, file.Error());
+  return true;
+}
+
+void LoadScreen() {
+  Redrawable = true;
+  const std::string name = ScreenFileName.substr(0, MaxName);
+  if (!FileExists(name)) {
+    NewError(true, "LoadScreen", name, ErrFileNotFound);
+    return;
+  }
+  LoadImageFile(name);
 }
 
 }  // namespace lumaplot

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <type_traits>
 
 #include "platform/heap.h"
 #include "platform/keyboard.h"
@@ -67,6 +68,9 @@ std::vector<Bytes> Packed(const std::vector<Bytes>& strips) {
 
 // [SECTION] Save then load
 
+// The plot menu makes LoadScreen its drawing routine after a load.
+static_assert(std::is_same_v<decltype(&LoadScreen), void (*)()>);
+
 class ImageRoundTripTest : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(ImageRoundTripTest, LoadGivesTheSavedScreenBackPixelForPixel) {
@@ -81,7 +85,7 @@ TEST_P(ImageRoundTripTest, LoadGivesTheSavedScreenBackPixelForPixel) {
   const Framebuffer before = ScreenCopy();
   ScreenFileName = dir / "Plot.scr";
   Redrawable = false;
-  ASSERT_TRUE(LoadScreen());
+  LoadScreen();
   EXPECT_TRUE(Redrawable);
 
   // Rows past ten whole strips are not stored: they keep what they showed.
@@ -155,7 +159,7 @@ TEST(SaveScreen, TheSavedPictureHoldsItsSavingMessage) {
   ASSERT_TRUE(SaveScreen(name));
   PaintPicture(5);
   ScreenFileName = name;
-  ASSERT_TRUE(LoadScreen());
+  LoadScreen();
   EXPECT_TRUE(StatusLineIs([&] { StatusMessage(2, "Saving to " + name, MessageAttr); },
                            "the saving message"));
 }
@@ -186,7 +190,7 @@ TEST_P(BadImageFileTest, IsRefusedAndTheScreenIsLeftAsItWas) {
   const Framebuffer before = ScreenCopy();
   ScreenFileName = dir / "bad.scr";
   UseKeyScript("Enter");   // for the error's wait
-  EXPECT_FALSE(LoadScreen());
+  LoadScreen();
   const std::string line = ErrorLine(false, "LoadScreen", "", GetParam().Code);
   Framebuffer now = ScreenCopy();
   now.Pixels.resize(static_cast<std::size_t>(PlotBottom + 1) * now.Width);
@@ -282,7 +286,7 @@ TEST(LoadScreen, AFileOfAnotherDisplayShowsError10) {
   const Bytes picture = PictureRows();
   ScreenFileName = dir / "vga.scr";
   UseKeyScript("Enter");
-  EXPECT_FALSE(LoadScreen());
+  LoadScreen();
   EXPECT_EQ(PictureRows(), picture);
   EXPECT_TRUE(StatusShows("* Error * 10 * LoadScreen * Invalid display mode", ErrorAttr));
 }
@@ -306,7 +310,7 @@ TEST(LoadScreen, ADirectoryCannotBeReadAndSaysWhy) {
   const Bytes picture = PictureRows();
   ScreenFileName = dir.Path();
   UseKeyScript("Enter");
-  EXPECT_FALSE(LoadScreen());
+  LoadScreen();
   EXPECT_EQ(PictureRows(), picture);
   EXPECT_TRUE(StatusShows("* Error * LoadScreen * Cannot read " + dir.Path() + ": Is a directory",
                           ErrorAttr));
@@ -396,7 +400,7 @@ TEST(ImageFixture, AFileSavedEarlierLoadsToItsPicture) {
   const Framebuffer expected = ScreenCopy();
   ClearDevice();
   ScreenFileName = TestDataDir() + "/bars.scr";
-  ASSERT_TRUE(LoadScreen()) << ScreenFileName;
+  LoadScreen();
   EXPECT_TRUE(FramebuffersEqual(ScreenCopy(), expected, "image_fixture"));
 }
 
