@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -193,6 +194,15 @@ TEST(WriteScreenPng, FailsWithAReason) {
   error.clear();
   EXPECT_FALSE(WriteScreenPng("/nonexistent-dir/x.png", &error));
   EXPECT_NE(error.find("/nonexistent-dir/x.png"), std::string::npos) << error;
+}
+
+TEST(HeadlessPolls, AreNeverPaced) {
+  setenv("LUMAPLOT_PACE", "1", 1);   // one poll a second, were it paced
+  testing::OpenTestScreen("ega");
+  UseKeyScript("");
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 1000; ++i) KeyPressed();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 
 // [SECTION] Choosing the display

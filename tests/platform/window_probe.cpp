@@ -3,13 +3,17 @@
 // writes the framebuffer to the PNG named by its argument, and then reads keys,
 // printing each key code on a line of its own, until the window is closed.
 //
-//   window_probe <framebuffer.png>
+//   window_probe <framebuffer.png> [polls]
 //
+// With a number of polls it first polls the keyboard that many times and
+// prints "polled <n> in <ms> ms" (the window paces polls, LUMAPLOT_PACE).
 // Output: "waiting" before each wait, "key <code>" after each key. Exit status
 // 0 when the window is closed, 2 when graphics mode cannot start.
 #include <lumaplot.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/display.h"
 
@@ -47,8 +51,8 @@ void DrawPicture() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: window_probe <framebuffer.png>\n");
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: window_probe <framebuffer.png> [polls]\n");
     return 2;
   }
   int driver = Detect, mode = 0;
@@ -63,6 +67,13 @@ int main(int argc, char** argv) {
   if (!WriteScreenPng(argv[1], &error)) {
     std::printf("cannot write the framebuffer: %s\n", error.c_str());
     return 2;
+  }
+  if (argc == 3) {
+    const int polls = std::atoi(argv[2]);
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < polls; ++i) KeyPressed();
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    std::printf("polled %d in %lld ms\n", polls, static_cast<long long>(ms.count()));
   }
   for (;;) {
     std::printf("waiting\n");

@@ -69,7 +69,8 @@ bool ReadUntil(int fd, std::string& seen, const std::string& until) {
 struct Process {
   pid_t Pid = -1;
   int Out = -1;   // its standard output
-  std::string Seen;
+  std::string Seen;      // read, not yet expected
+  std::string History;   // expected already
 
   ~Process() { Stop(); }
   void Stop() {
@@ -97,7 +98,9 @@ struct Process {
   // The next line that starts with the text in `expected`, reading on.
   bool Expect(const std::string& text) {
     if (!ReadUntil(Out, Seen, text)) return false;
-    Seen.erase(0, Seen.find(text) + text.size());
+    const std::size_t end = Seen.find(text) + text.size();
+    History += Seen.substr(0, end);
+    Seen.erase(0, end);
     return true;
   }
 };
@@ -125,7 +128,8 @@ bool StartXvfb(const std::string& xvfb, Process& server, std::string& display) {
   return true;
 }
 
-bool StartProbe(Process& probe, const std::vector<std::string>& env, const std::string& png) {
+bool StartProbe(Process& probe, const std::vector<std::string>& env, const std::string& png,
+                const std::string& polls) {
   int fds[2];
   if (pipe(fds) != 0) return false;
   probe.Pid = fork();
@@ -136,7 +140,11 @@ bool StartProbe(Process& probe, const std::vector<std::string>& env, const std::
     unsetenv("LUMAPLOT_KEYS");
     unsetenv("LUMAPLOT_KEYS_FILE");
     for (const std::string& e : env) putenv(strdup(e.c_str()));
-    execl(LUMAPLOT_WINDOW_PROBE, LUMAPLOT_WINDOW_PROBE, png.c_str(), static_cast<char*>(nullptr));
+    if (polls.empty()) {
+      execl(LUMAPLOT_WINDOW_PROBE, LUMAPLOT_WINDOW_PROBE, png.c_str(), static_cast<char*>(nullptr));
+    } else {
+      execl(LUMAPLOT_WINDOW_PROBE, LUMAPLOT_WINDOW_PROBE, png.c_str(), polls.c_str(), static_cast<char*>(nullptr));
+    }
     _exit(127);
   }
   close(fds[1]);
@@ -226,11 +234,11 @@ class RealWindow : public ::testing::Test {
   }
 
   // Starts the probe for an adapter and waits for its first wait and window.
-  void StartOn(const char* adapter) {
+  void StartOn(const char* adapter, const std::string& pace = "0", const std::string& polls = "") {
     ASSERT_TRUE(StartProbe(probe_,
                            {"DISPLAY=" + display_, "LUMAPLOT_DISPLAY=window", std::string("LUMAPLOT_ADAPTER=") + adapter,
-                            "LUMAPLOT_SCALE=1", "LUMAPLOT_PACE=0"},
-                           Framebuffer()));
+                            "LUMAPLOT_SCALE=1", "LUMAPLOT_PACE=" + pace},
+                           Framebuffer(), polls));
     ASSERT_TRUE(probe_.Expect("waiting\n")) << "the probe did not start: " << probe_.Seen;
     const auto found = X(xdotool_, {"search", "--sync", "--name", "^Lumaplot$"});
     ASSERT_EQ(found.ExitStatus, 0) << found.Stderr;
@@ -322,6 +330,16 @@ TEST_F(RealWindow, StretchesTheAdapterTo43AndLetterboxesWhenResized) {
         return Differs(s, framebuffer_, 160, 640, 480, egaRow);
       },
       shot));
+  ASSERT_TRUE(CloseWindow(display_, window_));
+  EXPECT_EQ(probe_.Wait(), 0);
+}
+
+TEST_F(RealWindow, PacesKeyboardPolls) {
+  StartOn("ega", "100", "50");   // 50 polls at 100 a second: half a second at least
+  const std::string& said = probe_.History;
+  const std::size_t at = said.find("polled 50 in ");
+  ASSERT_NE(at, std::string::npos) << said;
+  EXPECT_GE(std::stoi(said.substr(at + 13)), 480) << said;
   ASSERT_TRUE(CloseWindow(display_, window_));
   EXPECT_EQ(probe_.Wait(), 0);
 }
