@@ -69,3 +69,5 @@ BENCHMARK(BM_DefaultAttributeHook);
 
 }  // namespace
 }  // namespace lumaplot
+
+BENCHMARK_MAIN();

@@ -41,19 +41,23 @@ INSTANTIATE_TEST_SUITE_P(Tables, StartUpTableTest,
                                            StartCase{"FillPatterns", &FillPatterns, "2..11,1", 11}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
-TEST(CurveAttributes, StartUpValuesOfCurves16And17) {
-  EXPECT_EQ(CurveStyle(16), 16);
-  EXPECT_EQ(CurveColor(16), 1);
-  EXPECT_EQ(MarkerColor(16), 2);
-  EXPECT_EQ(MarkerType(16), 16);
-  EXPECT_EQ(CurveWidth(16), 1);
-  EXPECT_EQ(CurveStyle(17), 1);
-  EXPECT_EQ(CurveColor(17), 2);
-  EXPECT_EQ(MarkerColor(17), 3);
-  EXPECT_EQ(MarkerType(17), 1);
-  EXPECT_EQ(FillPattern(11), 1);
-  EXPECT_EQ(FillPattern(12), 2);
-  EXPECT_EQ(CurveColor(15), 15);
+TEST(CurveAttributes, StartUpValuesThroughTheHooks) {
+  const struct {
+    const char* Hook;
+    AttributeHook Read;
+    std::int32_t Curve;
+    int Value;
+  } cases[] = {
+      {"CurveStyle", CurveStyle, 16, 16},  {"CurveColor", CurveColor, 16, 1},
+      {"MarkerColor", MarkerColor, 16, 2}, {"MarkerType", MarkerType, 16, 16},
+      {"CurveWidth", CurveWidth, 16, 1},   {"CurveStyle", CurveStyle, 17, 1},
+      {"CurveColor", CurveColor, 17, 2},   {"MarkerColor", MarkerColor, 17, 3},
+      {"MarkerType", MarkerType, 17, 1},   {"CurveColor", CurveColor, 15, 15},
+      {"FillPattern", FillPattern, 11, 1}, {"FillPattern", FillPattern, 12, 2},
+      {"CurveWidth", CurveWidth, 100, 1},  {"MarkerColor", MarkerColor, 15, 1},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(c.Read(c.Curve), c.Value) << c.Hook << "(" << c.Curve << ")";
 }
 
 TEST(CurveAttributes, HooksStartAsTheTableReaders) {

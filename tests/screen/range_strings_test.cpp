@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <ostream>
 #include <random>
 #include <vector>
@@ -143,48 +144,39 @@ TEST(SetAttrTable, UsesTheValuesInTurn) {
   EXPECT_EQ(t[100], (100 % 15) + 1);
 }
 
-TEST(SetAttrTable, LeavesEntriesNotNamed) {
-  RangeTable t = Filled(99);
-  SetAttrTable("1..3", "7", 15, t);
-  EXPECT_EQ(t[1], 7);
-  EXPECT_EQ(t[3], 7);
-  EXPECT_EQ(t[4], 99);
-  EXPECT_EQ(t[100], 99);
+struct AssignCase {
+  const char* Indices;
+  const char* Values;
+  std::map<int, int> Changed;  // curve -> value; every other entry keeps 99
+};
+inline void PrintTo(const AssignCase& c, std::ostream* os) {
+  *os << "\"" << c.Indices << "\" <- \"" << c.Values << "\"";
 }
 
-TEST(SetAttrTable, FollowsTheOrderOfTheIndices) {
+class SetAttrTableTest : public ::testing::TestWithParam<AssignCase> {};
+
+TEST_P(SetAttrTableTest, ChangesOnlyTheEntriesNamed) {
   RangeTable t = Filled(99);
-  SetAttrTable("3..1", "1..3", 15, t);
-  EXPECT_EQ(t[3], 1);
-  EXPECT_EQ(t[2], 2);
-  EXPECT_EQ(t[1], 3);
+  SetAttrTable(GetParam().Indices, GetParam().Values, 15, t);
+  for (int k = 1; k <= 100; ++k) {
+    const auto changed = GetParam().Changed.find(k);
+    EXPECT_EQ(t[k], changed == GetParam().Changed.end() ? 99 : changed->second) << "entry " << k;
+  }
 }
 
-TEST(SetAttrTable, IndicesOutside1To100AreSkippedButUseTheirValue) {
-  RangeTable t = Filled(99);
-  // 0, then 1 and 2; 500 is 244 (low byte), -1 is 255: both outside, no write.
-  SetAttrTable("0..2,500,-1,5", "1..5", 15, t);
-  EXPECT_EQ(t[1], 2);
-  EXPECT_EQ(t[2], 3);
-  EXPECT_EQ(t[5], 1);  // the sixth index: values 1..5 started again
-  EXPECT_EQ(Filled(99)[3], t[3]);
-  t[1] = t[2] = t[5] = 99;
-  EXPECT_EQ(t, Filled(99));
-}
-
-TEST(SetAttrTable, ARangeOfIndicesIsLoweredTo100) {
-  RangeTable t = Filled(99);
-  SetAttrTable("98..250", "4", 15, t);
-  EXPECT_EQ(t[97], 99);
-  EXPECT_EQ(t[98], 4);
-  EXPECT_EQ(t[100], 4);
-}
-
-TEST(SetAttrTable, AValueStringWithoutValuesLeavesTheTable) {
-  RangeTable t = Filled(99);
-  SetAttrTable("1..100", "0*5", 15, t);
-  EXPECT_EQ(t, Filled(99));
-}
+INSTANTIATE_TEST_SUITE_P(
+    Assignments, SetAttrTableTest,
+    ::testing::Values(AssignCase{"1..3", "7", {{1, 7}, {2, 7}, {3, 7}}},
+                      AssignCase{
+                          "3..1", "1..3", {{3, 1}, {2, 2}, {1, 3}}},  // in the order of the indices
+                      AssignCase{"5,5", "1,2", {{5, 2}}},             // the last assignment stays
+                      AssignCase{"1..4", "20,1..16", {{1, 20}, {2, 1}, {3, 2}, {4, 3}}},
+                      // A range of indices is lowered to 100 at its top.
+                      AssignCase{"98..250", "4", {{98, 4}, {99, 4}, {100, 4}}},
+                      // 0, then 1 and 2; 500 is 244 (low byte) and -1 is 255: outside, not
+                      // written, but each uses up its value in turn.
+                      AssignCase{"0..2,500,-1,5", "1..5", {{1, 2}, {2, 3}, {5, 1}}},
+                      AssignCase{"1..100", "0*5", {}}));  // no value: nothing to assign
 
 // Any string of up to 255 characters gives a table or error 32: never a crash,
 // a hang or a write outside the table (the sanitizer build watches the writes).
