@@ -70,13 +70,18 @@ void Lines(benchmark::State& state, int style, unsigned pattern, int thickness, 
     ++i;
   }
   benchmark::DoNotOptimize(Screen().Pixels.data());
-  state.counters["pixels/s"] = benchmark::Counter(static_cast<double>(pixels), benchmark::Counter::kIsRate);
+  state.counters["pixels/s"] =
+      benchmark::Counter(static_cast<double>(pixels), benchmark::Counter::kIsRate);
 }
 
 void BM_LineSolidLong(benchmark::State& state) { Lines(state, SolidLn, 0, NormWidth, 600); }
 void BM_LineSolidShort(benchmark::State& state) { Lines(state, SolidLn, 0, NormWidth, 10); }
-void BM_LinePatternedLong(benchmark::State& state) { Lines(state, UserBitLn, 0x3F3C, NormWidth, 600); }
-void BM_LinePatternedShort(benchmark::State& state) { Lines(state, UserBitLn, 0x3F3C, NormWidth, 10); }
+void BM_LinePatternedLong(benchmark::State& state) {
+  Lines(state, UserBitLn, 0x3F3C, NormWidth, 600);
+}
+void BM_LinePatternedShort(benchmark::State& state) {
+  Lines(state, UserBitLn, 0x3F3C, NormWidth, 10);
+}
 void BM_LineThickLong(benchmark::State& state) { Lines(state, SolidLn, 0, ThickWidth, 600); }
 void BM_LineThickShort(benchmark::State& state) { Lines(state, SolidLn, 0, ThickWidth, 10); }
 BENCHMARK(BM_LineSolidLong);

@@ -26,7 +26,7 @@ using device::Graph;
 namespace {
 
 constexpr double Pi = 3.14159265358979323846;
-constexpr Coord Far = Coord{1} << 40;   // beyond any pixel a ring or sector can reach
+constexpr Coord Far = Coord{1} << 40;  // beyond any pixel a ring or sector can reach
 
 struct Ellipse {
   Coord Rx = 0, Ry = 0;
@@ -96,14 +96,14 @@ void OutlineEllipses(Coord rx, Coord ry, int thickness, Ellipse* outer, Ellipse*
   const Coord grow = thickness == ThickWidth ? 1 : 0;
   *outer = {rx + grow, ry + grow};
   *inner = {std::max<Coord>(rx - grow, 0), std::max<Coord>(ry - grow, 0)};
-  if (grow != 0 && (rx == 0 || ry == 0)) *inner = {0, -1};   // nothing inside: fill it all
+  if (grow != 0 && (rx == 0 || ry == 0)) *inner = {0, -1};  // nothing inside: fill it all
 }
 
 // A sector between two angles, anticlockwise from Start, as half-planes in the
 // ellipse's own (circle) coordinates: u = x * ry, v = -y * rx.
 struct Sector {
   double CosS = 1, SinS = 0, CosE = 1, SinE = 0;
-  int Sweep = 0;   // degrees, 0..360
+  int Sweep = 0;  // degrees, 0..360
 
   static Sector Of(int startAngle, int endAngle) {
     Sector s;
@@ -133,11 +133,11 @@ struct Sector {
 // interval; sign -1 flips the inequality.
 void HalfPlaneRow(double sinA, double cosA, double v, double ry, int sign, Coord* lo, Coord* hi) {
   constexpr double Tiny = 1e-12;
-  const double k = sinA * ry * sign, c = cosA * v * sign;   // k * x <= c
+  const double k = sinA * ry * sign, c = cosA * v * sign;  // k * x <= c
   *lo = -Far;
   *hi = Far;
   if (std::fabs(k) < Tiny) {
-    if (c < -1e-9) *hi = -Far - 1;   // empty
+    if (c < -1e-9) *hi = -Far - 1;  // empty
     return;
   }
   const double bound = c / k;
@@ -164,8 +164,9 @@ void Circle(int x, int y, int radius) {
   OutlineEllipses(radius, AspectRadius(radius), Graph.St.LineThickness, &outer, &inner);
   const std::uint8_t color = static_cast<std::uint8_t>(Graph.St.Color);
   const ClipRect clip = device::CurrentClip();
-  ForEachRingSpan(cx, cy, outer, inner, clip,
-                  [&](Coord row, Coord x0, Coord x1) { device::FillSpan(row, x0, x1, color, clip); });
+  ForEachRingSpan(cx, cy, outer, inner, clip, [&](Coord row, Coord x0, Coord x1) {
+    device::FillSpan(row, x0, x1, color, clip);
+  });
 }
 
 void PieSlice(int x, int y, int startAngle, int endAngle, int radius) {
@@ -192,10 +193,11 @@ void PieSlice(int x, int y, int startAngle, int endAngle, int radius) {
         continue;
       }
       Coord sLo, sHi, eLo, eHi;
-      HalfPlaneRow(sector.SinS, sector.CosS, v, fry, 1, &sLo, &sHi);    // AfterStart >= 0
-      HalfPlaneRow(sector.SinE, sector.CosE, v, fry, -1, &eLo, &eHi);   // BeforeEnd >= 0
+      HalfPlaneRow(sector.SinS, sector.CosS, v, fry, 1, &sLo, &sHi);   // AfterStart >= 0
+      HalfPlaneRow(sector.SinE, sector.CosE, v, fry, -1, &eLo, &eHi);  // BeforeEnd >= 0
       if (sector.Sweep <= 180) {
-        FillSectorRow(st, row, cx + std::max({sLo, eLo, -reach}), cx + std::min({sHi, eHi, reach}), clip);
+        FillSectorRow(st, row, cx + std::max({sLo, eLo, -reach}), cx + std::min({sHi, eHi, reach}),
+                      clip);
       } else {
         // Union of the two half-planes; where they overlap the same pixels are painted twice.
         FillSectorRow(st, row, cx + std::max(sLo, -reach), cx + std::min(sHi, reach), clip);
@@ -212,14 +214,18 @@ void PieSlice(int x, int y, int startAngle, int endAngle, int radius) {
     ForEachRingSpan(cx, cy, outer, inner, clip, [&](Coord row, Coord x0, Coord x1) {
       const double v = -static_cast<double>(row - cy) * frx;
       for (Coord px = x0; px <= x1; ++px) {
-        if (sector.Contains(static_cast<double>(px - cx) * fry, v)) *device::PixelAddress(px, row) = color;
+        if (sector.Contains(static_cast<double>(px - cx) * fry, v))
+          *device::PixelAddress(px, row) = color;
       }
     });
   }
   if (sector.Sweep < 360) {
-    for (double angle : {std::atan2(sector.SinS, sector.CosS), std::atan2(sector.SinE, sector.CosE)}) {
-      const Coord ex = cx + static_cast<Coord>(std::llround(static_cast<double>(rx) * std::cos(angle)));
-      const Coord ey = cy - static_cast<Coord>(std::llround(static_cast<double>(ry) * std::sin(angle)));
+    for (double angle :
+         {std::atan2(sector.SinS, sector.CosS), std::atan2(sector.SinE, sector.CosE)}) {
+      const Coord ex =
+          cx + static_cast<Coord>(std::llround(static_cast<double>(rx) * std::cos(angle)));
+      const Coord ey =
+          cy - static_cast<Coord>(std::llround(static_cast<double>(ry) * std::sin(angle)));
       device::StyledLine(cx, cy, ex, ey, color, 0xFFFF, st.LineThickness, clip);
     }
   }

@@ -18,7 +18,7 @@ namespace lumaplot::device {
 using Coord = std::int64_t;
 
 struct ViewPortState {
-  int Left = 0, Top = 0, Right = -1, Bottom = -1;   // screen pixels, inclusive
+  int Left = 0, Top = 0, Right = -1, Bottom = -1;  // screen pixels, inclusive
   bool Clip = true;
 };
 
@@ -28,14 +28,14 @@ struct State {
   int Color = 15;
   int BkColor = 0;
   int LineStyle = SolidLn;
-  std::uint16_t LinePattern = 0xFFFF;   // bit 0 is the line's first pixel
+  std::uint16_t LinePattern = 0xFFFF;  // bit 0 is the line's first pixel
   int LineThickness = NormWidth;
   int FillPattern = SolidFill;
   int FillColor = 15;
   int HorizJustify = LeftText;
   int VertJustify = TopText;
   int TextSize = 1;
-  int PenX = 0, PenY = 0;   // viewport relative
+  int PenX = 0, PenY = 0;  // viewport relative
 };
 
 struct Device {
@@ -44,7 +44,7 @@ struct Device {
   State St;
   bool Open = false;
   int Result = GrOk;
-  std::string FailedPath;   // the driver path of the last -3
+  std::string FailedPath;  // the driver path of the last -3
 };
 
 inline Device Graph;
@@ -52,7 +52,7 @@ inline Device Graph;
 // The part of the screen drawing may touch: the viewport when clipping is on,
 // else the whole screen (an empty rectangle before InitGraph).
 struct ClipRect {
-  Coord X0 = 0, Y0 = 0, X1 = -1, Y1 = -1;   // inclusive
+  Coord X0 = 0, Y0 = 0, X1 = -1, Y1 = -1;  // inclusive
   bool Empty() const { return X1 < X0 || Y1 < Y0; }
   bool Contains(Coord x, Coord y) const { return x >= X0 && x <= X1 && y >= Y0 && y <= Y1; }
 };
@@ -64,7 +64,8 @@ inline Coord ScreenX(Coord x) { return x + Graph.St.View.Left; }
 inline Coord ScreenY(Coord y) { return y + Graph.St.View.Top; }
 
 inline std::uint8_t ColorIndex(int color) {
-  return static_cast<std::uint8_t>(static_cast<unsigned>(color) & static_cast<unsigned>(Graph.Fb.MaxColor));
+  return static_cast<std::uint8_t>(static_cast<unsigned>(color) &
+                                   static_cast<unsigned>(Graph.Fb.MaxColor));
 }
 
 inline std::uint8_t* PixelAddress(Coord x, Coord y) {
@@ -83,21 +84,21 @@ void FillSpan(Coord y, Coord x0, Coord x1, std::uint8_t color, const ClipRect& c
 
 // A one pixel wide line from (x1, y1) to (x2, y2), both ends drawn. Pattern bit
 // i (bit 0 first, repeating every 16 pixels) decides pixel i from (x1, y1).
-void ThinLine(Coord x1, Coord y1, Coord x2, Coord y2, std::uint8_t color,
-              std::uint16_t pattern, const ClipRect& clip);
+void ThinLine(Coord x1, Coord y1, Coord x2, Coord y2, std::uint8_t color, std::uint16_t pattern,
+              const ClipRect& clip);
 
 // A line in the given pattern and thickness: width 3 adds the pixels above and
 // below a mostly horizontal line, left and right of a mostly vertical one.
-void StyledLine(Coord x1, Coord y1, Coord x2, Coord y2, std::uint8_t color,
-                std::uint16_t pattern, int thickness, const ClipRect& clip);
+void StyledLine(Coord x1, Coord y1, Coord x2, Coord y2, std::uint8_t color, std::uint16_t pattern,
+                int thickness, const ClipRect& clip);
 
 // The current line style's pattern word.
 std::uint16_t CurrentLinePattern();
 
 // Fills the rectangle (inclusive, corners in any order) with an 8 x 8 pattern
 // aligned to screen coordinates: 1 bits in color, 0 bits in background.
-void FillPatternRect(Coord x1, Coord y1, Coord x2, Coord y2, int pattern,
-                     std::uint8_t color, std::uint8_t background, const ClipRect& clip);
+void FillPatternRect(Coord x1, Coord y1, Coord x2, Coord y2, int pattern, std::uint8_t color,
+                     std::uint8_t background, const ClipRect& clip);
 
 // The 8 rows of a fill pattern (bit 7 leftmost = x % 8 == 0); EmptyFill and
 // patterns out of range have no bits set.

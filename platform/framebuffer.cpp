@@ -2,9 +2,10 @@
 // colour values turned into RGB.
 #include "platform/framebuffer.h"
 
+#include <strings.h>
+
 #include <array>
 #include <cstdlib>
-#include <strings.h>
 
 #include "platform/device_state.h"
 

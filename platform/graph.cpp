@@ -1,5 +1,7 @@
 // The graphics device's mode, screen and attribute calls. The drawing calls
 // live beside this file: lines.cpp, fills.cpp, arcs.cpp, text.cpp, images.cpp.
+#include "platform/graph.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -9,7 +11,6 @@
 #include "platform/disk.h"
 #include "platform/display.h"
 #include "platform/framebuffer.h"
-#include "platform/graph.h"
 
 namespace lumaplot {
 
@@ -130,24 +131,42 @@ int GraphResult() {
 
 std::string GraphErrorMsg(int code) {
   switch (code) {
-    case GrOk: return "No error";
-    case GrNoInitGraph: return "(BGI) graphics not installed";
-    case GrNotDetected: return "Graphics hardware not detected";
-    case GrFileNotFound: return "Device driver file not found (" + Graph.FailedPath + ")";
-    case GrInvalidDriver: return "Invalid device driver file";
-    case GrNoLoadMem: return "Not enough memory to load driver";
-    case -6: return "Out of memory in scan fill";
-    case -7: return "Out of memory in flood fill";
-    case -8: return "Font file not found";
-    case -9: return "Not enough memory to load font";
-    case GrInvalidMode: return "Invalid graphics mode for selected driver";
-    case GrError: return "Graphics error";
-    case GrIOError: return "Graphics I/O error";
-    case -13: return "Invalid font file";
-    case -14: return "Invalid font number";
-    case -15: return "Invalid device number";
-    case -18: return "Invalid version number";
-    default: return "Graphics error (" + std::to_string(code) + ")";
+    case GrOk:
+      return "No error";
+    case GrNoInitGraph:
+      return "(BGI) graphics not installed";
+    case GrNotDetected:
+      return "Graphics hardware not detected";
+    case GrFileNotFound:
+      return "Device driver file not found (" + Graph.FailedPath + ")";
+    case GrInvalidDriver:
+      return "Invalid device driver file";
+    case GrNoLoadMem:
+      return "Not enough memory to load driver";
+    case -6:
+      return "Out of memory in scan fill";
+    case -7:
+      return "Out of memory in flood fill";
+    case -8:
+      return "Font file not found";
+    case -9:
+      return "Not enough memory to load font";
+    case GrInvalidMode:
+      return "Invalid graphics mode for selected driver";
+    case GrError:
+      return "Graphics error";
+    case GrIOError:
+      return "Graphics I/O error";
+    case -13:
+      return "Invalid font file";
+    case -14:
+      return "Invalid font number";
+    case -15:
+      return "Invalid device number";
+    case -18:
+      return "Invalid version number";
+    default:
+      return "Graphics error (" + std::to_string(code) + ")";
   }
 }
 

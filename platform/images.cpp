@@ -19,7 +19,7 @@ namespace {
 constexpr Coord MaxSide = std::numeric_limits<std::uint16_t>::max();
 
 struct Block {
-  Coord Left, Top, Width, Height;   // screen pixels
+  Coord Left, Top, Width, Height;  // screen pixels
 };
 
 // The block between two corners (any order), or false when a side does not fit
@@ -28,7 +28,8 @@ bool BlockOf(int x1, int y1, int x2, int y2, Block* b) {
   const Coord left = std::min(x1, x2), top = std::min(y1, y2);
   const Coord w = Coord{std::max(x1, x2)} - left + 1, h = Coord{std::max(y1, y2)} - top + 1;
   if (w > MaxSide || h > MaxSide) return false;
-  if (static_cast<std::uint64_t>(w * h) + ImageHeaderSize > std::numeric_limits<std::uint32_t>::max()) {
+  if (static_cast<std::uint64_t>(w * h) + ImageHeaderSize >
+      std::numeric_limits<std::uint32_t>::max()) {
     return false;
   }
   *b = {device::ScreenX(left), device::ScreenY(top), w, h};
@@ -45,7 +46,8 @@ Coord GetLittle16(const std::uint8_t* p) { return p[0] | (Coord{p[1]} << 8); }
 // dst = op(dst, src) & mask, eight pixels at a time: every operation is
 // bitwise, so it works on whole words as on single bytes.
 template <typename Op>
-void CombineRow(std::uint8_t* dst, const std::uint8_t* src, std::size_t n, std::uint8_t mask, Op op) {
+void CombineRow(std::uint8_t* dst, const std::uint8_t* src, std::size_t n, std::uint8_t mask,
+                Op op) {
   const std::uint64_t wideMask = 0x0101010101010101ull * mask;
   std::size_t i = 0;
   for (; i + 8 <= n; i += 8) {
@@ -80,7 +82,8 @@ void GetImage(int x1, int y1, int x2, int y2, void* bitmap) {
   std::uint8_t* pixels = out + ImageHeaderSize;
 
   // Whatever lies off the screen reads as colour 0.
-  const Coord sx0 = std::max<Coord>(b.Left, 0), sx1 = std::min<Coord>(b.Left + b.Width - 1, Graph.Fb.Width - 1);
+  const Coord sx0 = std::max<Coord>(b.Left, 0),
+              sx1 = std::min<Coord>(b.Left + b.Width - 1, Graph.Fb.Width - 1);
   for (Coord r = 0; r < b.Height; ++r) {
     std::uint8_t* row = pixels + r * b.Width;
     const Coord y = b.Top + r;
@@ -118,11 +121,21 @@ void PutImage(int x, int y, const void* bitmap, int op) {
     const std::uint8_t* src = pixels + (row - top) * w + (x0 - left);
     std::uint8_t* dst = device::PixelAddress(x0, row);
     switch (op) {
-      case CopyPut: CombineRow(dst, src, n, mask, [](std::uint64_t, std::uint64_t s) { return s; }); break;
-      case XorPut: CombineRow(dst, src, n, mask, [](std::uint64_t d, std::uint64_t s) { return d ^ s; }); break;
-      case OrPut: CombineRow(dst, src, n, mask, [](std::uint64_t d, std::uint64_t s) { return d | s; }); break;
-      case AndPut: CombineRow(dst, src, n, mask, [](std::uint64_t d, std::uint64_t s) { return d & s; }); break;
-      default: CombineRow(dst, src, n, mask, [](std::uint64_t, std::uint64_t s) { return ~s; }); break;
+      case CopyPut:
+        CombineRow(dst, src, n, mask, [](std::uint64_t, std::uint64_t s) { return s; });
+        break;
+      case XorPut:
+        CombineRow(dst, src, n, mask, [](std::uint64_t d, std::uint64_t s) { return d ^ s; });
+        break;
+      case OrPut:
+        CombineRow(dst, src, n, mask, [](std::uint64_t d, std::uint64_t s) { return d | s; });
+        break;
+      case AndPut:
+        CombineRow(dst, src, n, mask, [](std::uint64_t d, std::uint64_t s) { return d & s; });
+        break;
+      default:
+        CombineRow(dst, src, n, mask, [](std::uint64_t, std::uint64_t s) { return ~s; });
+        break;
     }
   }
 }

@@ -33,11 +33,16 @@ namespace device {
 
 std::uint16_t CurrentLinePattern() {
   switch (Graph.St.LineStyle) {
-    case DottedLn: return 0x3333;
-    case CenterLn: return 0x1E3F;   // long dash, gap, short dash, gap
-    case DashedLn: return 0x1F1F;
-    case UserBitLn: return Graph.St.LinePattern;
-    default: return SolidPattern;
+    case DottedLn:
+      return 0x3333;
+    case CenterLn:
+      return 0x1E3F;  // long dash, gap, short dash, gap
+    case DashedLn:
+      return 0x1F1F;
+    case UserBitLn:
+      return Graph.St.LinePattern;
+    default:
+      return SolidPattern;
   }
 }
 
@@ -60,7 +65,7 @@ void ThinLine(Coord x1, Coord y1, Coord x2, Coord y2, std::uint8_t color, std::u
     std::swap(a1, a2);
     std::swap(b1, b2);
   }
-  const Coord n = a2 - a1;   // > 0
+  const Coord n = a2 - a1;  // > 0
   const Coord sb = b2 >= b1 ? 1 : -1;
   const Coord m = (b2 - b1) * sb;
   const Coord a0Clip = majorX ? clip.X0 : clip.Y0, a1Clip = majorX ? clip.X1 : clip.Y1;
@@ -116,7 +121,7 @@ void ThinLine(Coord x1, Coord y1, Coord x2, Coord y2, std::uint8_t color, std::u
   }
   // Pattern bit of step i: i from the first end, or n - i drawn from the other.
   unsigned bit = static_cast<unsigned>((reversed ? n - i0 : i0) & 15);
-  const unsigned bitStep = reversed ? 15u : 1u;   // -1 or +1 modulo 16
+  const unsigned bitStep = reversed ? 15u : 1u;  // -1 or +1 modulo 16
   for (Coord k = 0; k < count; ++k) {
     if ((pattern >> bit) & 1u) *p = color;
     bit = (bit + bitStep) & 15u;
@@ -182,7 +187,8 @@ void Rectangle(int x1, int y1, int x2, int y2) {
 
 void PutPixel(int x, int y, int color) {
   const Coord sx = device::ScreenX(x), sy = device::ScreenY(y);
-  if (device::CurrentClip().Contains(sx, sy)) *device::PixelAddress(sx, sy) = device::ColorIndex(color);
+  if (device::CurrentClip().Contains(sx, sy))
+    *device::PixelAddress(sx, sy) = device::ColorIndex(color);
 }
 
 int GetPixel(int x, int y) {

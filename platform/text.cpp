@@ -15,11 +15,12 @@ using device::Graph;
 
 namespace {
 
-constexpr int GlyphSize = 8;   // pixels, both ways, at magnification 1
+constexpr int GlyphSize = 8;  // pixels, both ways, at magnification 1
 constexpr int MaxTextSize = 10;
 
 // A glyph wholly inside the clip rectangle: straight into the framebuffer.
-void DrawGlyphInside(const std::uint8_t* rows, Coord left, Coord top, int size, std::uint8_t color) {
+void DrawGlyphInside(const std::uint8_t* rows, Coord left, Coord top, int size,
+                     std::uint8_t color) {
   const std::ptrdiff_t stride = Graph.Fb.Width;
   std::uint8_t* line = device::PixelAddress(left, top);
   for (int r = 0; r < GlyphSize; ++r) {
@@ -32,7 +33,8 @@ void DrawGlyphInside(const std::uint8_t* rows, Coord left, Coord top, int size, 
         }
       } else {
         for (int b = 0; b < GlyphSize; ++b) {
-          if (bits & (0x80u >> b)) std::memset(line + b * size, color, static_cast<std::size_t>(size));
+          if (bits & (0x80u >> b))
+            std::memset(line + b * size, color, static_cast<std::size_t>(size));
         }
       }
     }
@@ -42,11 +44,13 @@ void DrawGlyphInside(const std::uint8_t* rows, Coord left, Coord top, int size, 
 void DrawGlyph(unsigned char c, Coord left, Coord top, int size, std::uint8_t color,
                const ClipRect& clip) {
   const Coord extent = GlyphSize * size;
-  if (left > clip.X1 || top > clip.Y1 || left + extent - 1 < clip.X0 || top + extent - 1 < clip.Y0) {
+  if (left > clip.X1 || top > clip.Y1 || left + extent - 1 < clip.X0 ||
+      top + extent - 1 < clip.Y0) {
     return;
   }
   const std::uint8_t* rows = Font8x8[c];
-  if (left >= clip.X0 && top >= clip.Y0 && left + extent - 1 <= clip.X1 && top + extent - 1 <= clip.Y1) {
+  if (left >= clip.X0 && top >= clip.Y0 && left + extent - 1 <= clip.X1 &&
+      top + extent - 1 <= clip.Y1) {
     device::CheckInside(left, top, "text");
     device::CheckInside(left + extent - 1, top + extent - 1, "text");
     DrawGlyphInside(rows, left, top, size, color);

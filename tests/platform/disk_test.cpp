@@ -35,8 +35,8 @@ TEST_F(DiskTest, AttributesExistForFilesAndDirectories) {
 }
 
 struct ResolveCase {
-  const char* Path;       // below the test's directory
-  const char* Resolved;   // "" when no directory is found
+  const char* Path;      // below the test's directory
+  const char* Resolved;  // "" when no directory is found
 };
 
 class ResolveTest : public DiskTest, public ::testing::WithParamInterface<ResolveCase> {};
@@ -58,11 +58,10 @@ INSTANTIATE_TEST_SUITE_P(Paths, ResolveTest,
                                            ResolveCase{"/ALPHA/BETA", "/Alpha/beta"},
                                            ResolveCase{"/alpha/Beta/", "/Alpha/beta"},
                                            ResolveCase{"//ALPHA//beta", "/Alpha/beta"},
-                                           ResolveCase{"/x", "/x"},          // exact spelling preferred
-                                           ResolveCase{"/X", "/X"},
-                                           ResolveCase{"/UPPER", "/Upper"},
+                                           ResolveCase{"/x", "/x"},  // exact spelling preferred
+                                           ResolveCase{"/X", "/X"}, ResolveCase{"/UPPER", "/Upper"},
                                            ResolveCase{"/ALPHA/./BETA/..", "/Alpha/./beta/.."},
-                                           ResolveCase{"/PLAIN", ""},        // a file is no directory
+                                           ResolveCase{"/PLAIN", ""},  // a file is no directory
                                            ResolveCase{"/plain/x", ""},
                                            ResolveCase{"/Alpha/gamma", ""},
                                            ResolveCase{"/none/beta", ""}));

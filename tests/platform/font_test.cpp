@@ -1,6 +1,8 @@
 // The generated code page 437 font: the marker characters, letters and the
 // characters the console font has no glyph of its own for; and the
 // generator's handling of missing and malformed font files.
+#include "platform/font.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -13,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/font.h"
 #include "support/child_process.h"
 
 namespace lumaplot {
@@ -55,14 +56,14 @@ struct GlyphCase {
 class GlyphTest : public ::testing::TestWithParam<GlyphCase> {};
 
 TEST_P(GlyphTest, ComesOutAsTheIntendedGlyph) {
-  EXPECT_EQ(GlyphArt(static_cast<unsigned char>(GetParam().Code)), Art(GetParam().Art)) << GetParam().What;
+  EXPECT_EQ(GlyphArt(static_cast<unsigned char>(GetParam().Code)), Art(GetParam().Art))
+      << GetParam().What;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Characters, GlyphTest,
-    ::testing::Values(
-        // The plot markers.
-        GlyphCase{3, "heart", R"(
+INSTANTIATE_TEST_SUITE_P(Characters, GlyphTest,
+                         ::testing::Values(
+                             // The plot markers.
+                             GlyphCase{3, "heart", R"(
             .##.##..
             #######.
             #######.
@@ -71,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
             ..###...
             ...#....
             ........)"},
-        GlyphCase{4, "diamond", R"(
+                             GlyphCase{4, "diamond", R"(
             ...#....
             ..###...
             .#####..
@@ -80,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
             ..###...
             ...#....
             ........)"},
-        GlyphCase{7, "bullet", R"(
+                             GlyphCase{7, "bullet", R"(
             ........
             ........
             ...##...
@@ -89,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
             ...##...
             ........
             ........)"},
-        GlyphCase{30, "triangle pointing up", R"(
+                             GlyphCase{30, "triangle pointing up", R"(
             ........
             ...##...
             ..####..
@@ -98,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
             ########
             ........
             ........)"},
-        GlyphCase{31, "triangle pointing down", R"(
+                             GlyphCase{31, "triangle pointing down", R"(
             ........
             ........
             ########
@@ -107,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
             ..####..
             ...##...
             ........)"},
-        GlyphCase{254, "small square", R"(
+                             GlyphCase{254, "small square", R"(
             ........
             ........
             ..####..
@@ -116,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
             ..####..
             ........
             ........)"},
-        GlyphCase{'A', "capital A", R"(
+                             GlyphCase{'A', "capital A", R"(
             ..###...
             .##.##..
             ##...##.
@@ -125,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
             ##...##.
             ##...##.
             ........)"},
-        GlyphCase{'g', "small g, with its descender", R"(
+                             GlyphCase{'g', "small g, with its descender", R"(
             ........
             ........
             .###.##.
@@ -134,8 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
             .#####..
             ....##..
             #####...)"},
-        // Characters the console font has no entry for.
-        GlyphCase{16, "pointer right", R"(
+                             // Characters the console font has no entry for.
+                             GlyphCase{16, "pointer right", R"(
             #.......
             ###.....
             #####...
@@ -144,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
             ###.....
             #.......
             ........)"},
-        GlyphCase{17, "pointer left", R"(
+                             GlyphCase{17, "pointer left", R"(
             ......#.
             ....###.
             ..#####.
@@ -153,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
             ....###.
             ......#.
             ........)"},
-        GlyphCase{158, "peseta sign", R"(
+                             GlyphCase{158, "peseta sign", R"(
             #####...
             ##..##..
             ##..##..
@@ -162,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
             ##..####
             ##...##.
             ##...###)"},
-        GlyphCase{169, "reversed not sign", R"(
+                             GlyphCase{169, "reversed not sign", R"(
             ........
             ........
             ........
@@ -171,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
             ##......
             ........
             ........)"},
-        GlyphCase{236, "infinity", R"(
+                             GlyphCase{236, "infinity", R"(
             ........
             ........
             .######.
@@ -180,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
             .######.
             ........
             ........)"},
-        GlyphCase{239, "intersection", R"(
+                             GlyphCase{239, "intersection", R"(
             ........
             .####...
             ##..##..
@@ -189,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
             ##..##..
             ##..##..
             ........)"},
-        GlyphCase{240, "identical to", R"(
+                             GlyphCase{240, "identical to", R"(
             ........
             #######.
             ........
@@ -198,13 +199,14 @@ INSTANTIATE_TEST_SUITE_P(
             #######.
             ........
             ........)"}),
-    [](const auto& info) { return std::to_string(info.param.Code); });
+                         [](const auto& info) { return std::to_string(info.param.Code); });
 
 TEST(FontTest, TrianglesPointTheirWayAndDifferFromTheArrows) {
-  EXPECT_GT(SetPixels(30, 4, 7), SetPixels(30, 0, 3));   // wide at the bottom: points up
-  EXPECT_GT(SetPixels(31, 0, 3), SetPixels(31, 4, 7));   // wide at the top: points down
+  EXPECT_GT(SetPixels(30, 4, 7), SetPixels(30, 0, 3));  // wide at the bottom: points up
+  EXPECT_GT(SetPixels(31, 0, 3), SetPixels(31, 4, 7));  // wide at the top: points down
   for (auto [triangle, arrow] : std::map<int, int>{{30, 24}, {31, 25}, {16, 26}, {17, 27}}) {
-    EXPECT_NE(GlyphArt(static_cast<unsigned char>(triangle)), GlyphArt(static_cast<unsigned char>(arrow)))
+    EXPECT_NE(GlyphArt(static_cast<unsigned char>(triangle)),
+              GlyphArt(static_cast<unsigned char>(arrow)))
         << triangle;
   }
   // The heart is symmetric about its middle column.
@@ -217,7 +219,7 @@ TEST(FontTest, TrianglesPointTheirWayAndDifferFromTheArrows) {
 TEST(FontTest, EveryCharacterTheTextEditorTypesHasItsOwnVisibleGlyph) {
   std::map<std::string, int> seen;
   for (int c = 33; c <= 254; ++c) {
-    if (c >= 176 && c <= 223) continue;   // box drawing: the console font draws double lines single
+    if (c >= 176 && c <= 223) continue;  // box drawing: the console font draws double lines single
     const std::string art = GlyphArt(static_cast<unsigned char>(c));
     EXPECT_NE(art, GlyphArt(0)) << "character " << c << " is blank";
     auto [it, fresh] = seen.emplace(art, c);
@@ -268,7 +270,7 @@ std::vector<std::uint8_t> Psf1(int height, bool table, std::size_t cut = 0) {
 
 struct GeneratorCase {
   const char* Name;
-  std::vector<std::uint8_t> Bytes;   // empty: no file at all
+  std::vector<std::uint8_t> Bytes;  // empty: no file at all
   const char* Message;
 };
 
@@ -287,18 +289,20 @@ TEST_P(FontGeneratorTest, FailsLoudlyOnABadFontFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, FontGeneratorTest,
-    ::testing::Values(GeneratorCase{"missing", {}, "cannot open the font file"},
-                      GeneratorCase{"not_psf", {'h', 'e', 'l', 'l', 'o'}, "not a PC Screen Font"},
-                      GeneratorCase{"tall", Psf1(16, true), "16 pixels high, not 8"},
-                      GeneratorCase{"no_table", Psf1(8, false), "no Unicode table"},
-                      GeneratorCase{"cut_glyphs", Psf1(8, true, 1000), "ends inside its glyphs"},
-                      GeneratorCase{"cut_table", Psf1(8, true, 4 + 2048 + 100), "Unicode table is cut short"},
-                      GeneratorCase{"few_code_points", Psf1(8, true), "no glyph for code page 437 characters"}),
+    ::testing::Values(
+        GeneratorCase{"missing", {}, "cannot open the font file"},
+        GeneratorCase{"not_psf", {'h', 'e', 'l', 'l', 'o'}, "not a PC Screen Font"},
+        GeneratorCase{"tall", Psf1(16, true), "16 pixels high, not 8"},
+        GeneratorCase{"no_table", Psf1(8, false), "no Unicode table"},
+        GeneratorCase{"cut_glyphs", Psf1(8, true, 1000), "ends inside its glyphs"},
+        GeneratorCase{"cut_table", Psf1(8, true, 4 + 2048 + 100), "Unicode table is cut short"},
+        GeneratorCase{"few_code_points", Psf1(8, true), "no glyph for code page 437 characters"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(FontGeneratorRunTest, WritesTheTableFromTheConsoleFont) {
   const std::string out = TempPath("good.cpp");
-  const auto r = testing::RunProgram(GeneratorPath(), {"/usr/share/consolefonts/Uni2-VGA8.psf.gz", out});
+  const auto r =
+      testing::RunProgram(GeneratorPath(), {"/usr/share/consolefonts/Uni2-VGA8.psf.gz", out});
   ASSERT_TRUE(r.Exited);
   ASSERT_EQ(r.ExitStatus, 0) << r.Stderr;
   std::ifstream in(out);
@@ -306,7 +310,8 @@ TEST(FontGeneratorRunTest, WritesTheTableFromTheConsoleFont) {
   text << in.rdbuf();
   EXPECT_NE(text.str().find("const std::uint8_t Font8x8[256][8] = {"), std::string::npos);
   // The heart row by row, as the library has it.
-  EXPECT_NE(text.str().find("{0x6C, 0xFE, 0xFE, 0xFE, 0x7C, 0x38, 0x10, 0x00},   // 3\n"), std::string::npos);
+  EXPECT_NE(text.str().find("{0x6C, 0xFE, 0xFE, 0xFE, 0x7C, 0x38, 0x10, 0x00},   // 3\n"),
+            std::string::npos);
   std::remove(out.c_str());
 }
 

@@ -70,7 +70,7 @@ Extent ExtentOf(int color) {
 
 struct AdapterCase {
   const char* Adapter;
-  int XAsp;   // for yasp = 10000: a pixel's width / height on a 4:3 monitor
+  int XAsp;  // for yasp = 10000: a pixel's width / height on a 4:3 monitor
 };
 
 class CircleAspectTest : public ::testing::TestWithParam<AdapterCase> {};
@@ -125,7 +125,7 @@ TEST_F(CircleTest, OutlineIsSymmetricClosedAndHollow) {
 }
 
 TEST_F(CircleTest, SmallCircleShape) {
-  Circle(4, 3, 4);   // y radius 3 on the EGA
+  Circle(4, 3, 4);  // y radius 3 on the EGA
   EXPECT_TRUE(ScreenMatchesArt(0, 0, R"(
       ..#####..
       .#.....#.
@@ -134,7 +134,8 @@ TEST_F(CircleTest, SmallCircleShape) {
       #.......#
       .#.....#.
       ..#####..
-  )", "circle_r4"));
+  )",
+                               "circle_r4"));
 }
 
 TEST_F(CircleTest, ThickOutlineIsThreePixelsWide) {
@@ -164,7 +165,7 @@ TEST_F(CircleTest, HugeRadiiAndFarCentresDrawOnlyTheVisibleArc) {
   Circle(INT_MIN, INT_MAX, INT_MAX);
   Circle(0, 0, -5);
   EXPECT_EQ(CountColor(15), 0);
-  PieSlice(320, 175, 0, 360, INT_MAX);   // the whole screen lies inside
+  PieSlice(320, 175, 0, 360, INT_MAX);  // the whole screen lies inside
   EXPECT_EQ(CountColor(15), 640 * 350);
 }
 
@@ -201,7 +202,7 @@ TEST_F(PieSliceTest, FillsTheSectorAndOutlinesRadiiAndArcInTheCurrentColour) {
 
 struct AngleCase {
   int Start, End;
-  std::vector<double> FilledAt;   // angles whose pixel at half the radius is filled
+  std::vector<double> FilledAt;  // angles whose pixel at half the radius is filled
   std::vector<double> EmptyAt;
 };
 
@@ -214,24 +215,24 @@ TEST_P(PieAngleTest, AnglesRunAnticlockwiseFromStartToEndModulo360) {
   for (double a : GetParam().EmptyAt) EXPECT_EQ(At(a, 0.5), 0) << "angle " << a;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Angles, PieAngleTest,
-    ::testing::Values(AngleCase{0, 90, {45}, {135, 225, 315}},
-                      AngleCase{360, 450, {45}, {135, 225, 315}},
-                      AngleCase{-360, -270, {45}, {135, 225, 315}},
-                      AngleCase{90, 0, {135, 225, 315}, {45}},     // the long way round
-                      AngleCase{350, 10, {0, 5, 355}, {45, 180, 315}},
-                      AngleCase{10, 350, {45, 180, 315}, {0, 5, 355}},
-                      AngleCase{0, 360, {0, 90, 180, 270, 45}, {}},
-                      AngleCase{45, 405, {0, 90, 180, 270}, {}},
-                      AngleCase{100, 260, {180, 120, 240}, {0, 90, 270, 45}},
-                      AngleCase{200, 340, {270, 210, 330}, {0, 90, 180}},
-                      AngleCase{30, 30, {}, {0, 90, 180, 270}}));
+INSTANTIATE_TEST_SUITE_P(Angles, PieAngleTest,
+                         ::testing::Values(AngleCase{0, 90, {45}, {135, 225, 315}},
+                                           AngleCase{360, 450, {45}, {135, 225, 315}},
+                                           AngleCase{-360, -270, {45}, {135, 225, 315}},
+                                           AngleCase{
+                                               90, 0, {135, 225, 315}, {45}},  // the long way round
+                                           AngleCase{350, 10, {0, 5, 355}, {45, 180, 315}},
+                                           AngleCase{10, 350, {45, 180, 315}, {0, 5, 355}},
+                                           AngleCase{0, 360, {0, 90, 180, 270, 45}, {}},
+                                           AngleCase{45, 405, {0, 90, 180, 270}, {}},
+                                           AngleCase{100, 260, {180, 120, 240}, {0, 90, 270, 45}},
+                                           AngleCase{200, 340, {270, 210, 330}, {0, 90, 180}},
+                                           AngleCase{30, 30, {}, {0, 90, 180, 270}}));
 
 TEST_F(PieSliceTest, SectorUsesTheFillPatternWithBackgroundZeroBits) {
   SetBkColor(1);
   SetFillStyle(LineFill, 6);
-  PieSlice(Cx, Cy, 180, 360, R);   // lower half
+  PieSlice(Cx, Cy, 180, 360, R);  // lower half
   // LineFill: rows y % 4 of 0 and 1 are fill colour, 2 and 3 background.
   for (int y = Cy + 5; y < Cy + 15; ++y) EXPECT_EQ(GetPixel(Cx + 10, y), (y % 4) < 2 ? 6 : 1) << y;
   EXPECT_EQ(GetPixel(Cx + 10, Cy - 10), 0);
@@ -240,14 +241,14 @@ TEST_F(PieSliceTest, SectorUsesTheFillPatternWithBackgroundZeroBits) {
 TEST_F(PieSliceTest, IsClippedToTheViewport) {
   SetViewPort(300, 150, 339, 199, ClipOn);
   SetFillStyle(SolidFill, 4);
-  PieSlice(20, 25, 0, 270, R);   // centre at screen (320, 175)
+  PieSlice(20, 25, 0, 270, R);  // centre at screen (320, 175)
   const Extent e4 = ExtentOf(4), e15 = ExtentOf(15);
   EXPECT_GE(std::min(e4.Left, e15.Left), 300);
   EXPECT_LE(std::max(e4.Right, e15.Right), 339);
   EXPECT_GE(std::min(e4.Top, e15.Top), 150);
   EXPECT_LE(std::max(e4.Bottom, e15.Bottom), 199);
-  EXPECT_EQ(GetPixel(10, 10), 4);   // screen (310, 160): up and left of the centre
-  EXPECT_EQ(GetPixel(30, 35), 0);   // screen (330, 185): angle 315, outside the sector
+  EXPECT_EQ(GetPixel(10, 10), 4);  // screen (310, 160): up and left of the centre
+  EXPECT_EQ(GetPixel(30, 35), 0);  // screen (330, 185): angle 315, outside the sector
 }
 
 }  // namespace

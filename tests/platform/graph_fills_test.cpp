@@ -30,7 +30,7 @@ int CountColor(int color) {
 }
 
 TEST_F(FillTest, BarFillsItsCornersInclusiveWithoutOutlineInAnyOrder) {
-  SetColor(4);   // the outline colour: Bar must not use it
+  SetColor(4);  // the outline colour: Bar must not use it
   const int corners[][4] = {{2, 1, 5, 3}, {5, 3, 2, 1}, {2, 3, 5, 1}, {5, 1, 2, 3}};
   for (const auto& c : corners) {
     ClearDevice();
@@ -41,7 +41,8 @@ TEST_F(FillTest, BarFillsItsCornersInclusiveWithoutOutlineInAnyOrder) {
         ..####.
         ..####.
         .......
-    )", "bar"));
+    )",
+                                 "bar"));
   }
   EXPECT_EQ(CountColor(4), 0);
   ClearDevice();
@@ -52,7 +53,7 @@ TEST_F(FillTest, BarFillsItsCornersInclusiveWithoutOutlineInAnyOrder) {
 
 struct PatternCase {
   int Pattern;
-  const char* Art;   // one 8 x 8 period at the screen origin: '#' fill colour, '1' background
+  const char* Art;  // one 8 x 8 period at the screen origin: '#' fill colour, '1' background
 };
 
 class FillPatternTest : public FillTest, public ::testing::WithParamInterface<PatternCase> {};
@@ -63,23 +64,50 @@ TEST_P(FillPatternTest, MaskRepeatsEveryEightPixelsBothWays) {
   Bar(0, 0, 23, 15);
   const std::string name = "pattern_" + std::to_string(GetParam().Pattern);
   for (int px : {0, 8, 16}) {
-    for (int py : {0, 8}) EXPECT_TRUE(ScreenMatchesArt(px, py, GetParam().Art, name, 14)) << px << "," << py;
+    for (int py : {0, 8})
+      EXPECT_TRUE(ScreenMatchesArt(px, py, GetParam().Art, name, 14)) << px << "," << py;
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Patterns, FillPatternTest, ::testing::Values(
-    PatternCase{EmptyFill, "11111111\n11111111\n11111111\n11111111\n11111111\n11111111\n11111111\n11111111"},
-    PatternCase{SolidFill, "########\n########\n########\n########\n########\n########\n########\n########"},
-    PatternCase{LineFill, "########\n########\n11111111\n11111111\n########\n########\n11111111\n11111111"},
-    PatternCase{LtSlashFill, "1111111#\n111111#1\n11111#11\n1111#111\n111#1111\n11#11111\n1#111111\n#1111111"},
-    PatternCase{SlashFill, "11111###\n1111###1\n111###11\n11###111\n1###1111\n###11111\n##11111#\n#11111##"},
-    PatternCase{BkSlashFill, "###11111\n1###1111\n11###111\n111###11\n1111###1\n11111###\n#11111##\n##11111#"},
-    PatternCase{LtBkSlashFill, "#1111111\n1#111111\n11#11111\n111#1111\n1111#111\n11111#11\n111111#1\n1111111#"},
-    PatternCase{HatchFill, "########\n#1111111\n#1111111\n#1111111\n#1111111\n#1111111\n#1111111\n#1111111"},
-    PatternCase{XHatchFill, "##1111##\n1##11##1\n11####11\n111##111\n11####11\n1##11##1\n##1111##\n#111111#"},
-    PatternCase{InterleaveFill, "####1111\n11111111\n1111####\n11111111\n####1111\n11111111\n1111####\n11111111"},
-    PatternCase{WideDotFill, "#1111111\n11111111\n11111111\n11111111\n1111#111\n11111111\n11111111\n11111111"},
-    PatternCase{CloseDotFill, "#111#111\n11111111\n11#111#1\n11111111\n#111#111\n11111111\n11#111#1\n11111111"}));
+INSTANTIATE_TEST_SUITE_P(
+    Patterns, FillPatternTest,
+    ::testing::Values(
+        PatternCase{
+            EmptyFill,
+            "11111111\n11111111\n11111111\n11111111\n11111111\n11111111\n11111111\n11111111"},
+        PatternCase{
+            SolidFill,
+            "########\n########\n########\n########\n########\n########\n########\n########"},
+        PatternCase{
+            LineFill,
+            "########\n########\n11111111\n11111111\n########\n########\n11111111\n11111111"},
+        PatternCase{
+            LtSlashFill,
+            "1111111#\n111111#1\n11111#11\n1111#111\n111#1111\n11#11111\n1#111111\n#1111111"},
+        PatternCase{
+            SlashFill,
+            "11111###\n1111###1\n111###11\n11###111\n1###1111\n###11111\n##11111#\n#11111##"},
+        PatternCase{
+            BkSlashFill,
+            "###11111\n1###1111\n11###111\n111###11\n1111###1\n11111###\n#11111##\n##11111#"},
+        PatternCase{
+            LtBkSlashFill,
+            "#1111111\n1#111111\n11#11111\n111#1111\n1111#111\n11111#11\n111111#1\n1111111#"},
+        PatternCase{
+            HatchFill,
+            "########\n#1111111\n#1111111\n#1111111\n#1111111\n#1111111\n#1111111\n#1111111"},
+        PatternCase{
+            XHatchFill,
+            "##1111##\n1##11##1\n11####11\n111##111\n11####11\n1##11##1\n##1111##\n#111111#"},
+        PatternCase{
+            InterleaveFill,
+            "####1111\n11111111\n1111####\n11111111\n####1111\n11111111\n1111####\n11111111"},
+        PatternCase{
+            WideDotFill,
+            "#1111111\n11111111\n11111111\n11111111\n1111#111\n11111111\n11111111\n11111111"},
+        PatternCase{
+            CloseDotFill,
+            "#111#111\n11111111\n11#111#1\n11111111\n#111#111\n11111111\n11#111#1\n11111111"}));
 
 TEST_F(FillTest, TheTwelvePatternsAreDistinct) {
   std::set<std::string> seen;
@@ -115,7 +143,7 @@ TEST_F(FillTest, ZeroBitsArePaintedInTheBackgroundColourAndEmptyFillIsAllBackgro
   SetBkColor(2);
   SetFillStyle(WideDotFill, 12);
   Bar(0, 0, 15, 15);
-  EXPECT_EQ(CountColor(12), 8);   // two dots in each 8 x 8 period
+  EXPECT_EQ(CountColor(12), 8);  // two dots in each 8 x 8 period
   EXPECT_EQ(CountColor(2), 16 * 16 - 8);
   SetFillStyle(EmptyFill, 12);
   Bar(16, 0, 31, 15);
@@ -134,7 +162,7 @@ TEST_F(FillTest, BarIsClippedToTheViewportForAnyCoordinates) {
   ClearViewPort();
   SetFillStyle(CloseDotFill, 15);
   Bar(50, 50, INT_MAX, INT_MAX);
-  Bar(INT_MIN, 0, -1, 10);   // left of the viewport: nothing
+  Bar(INT_MIN, 0, -1, 10);  // left of the viewport: nothing
   for (int y = 0; y <= GetMaxY(); ++y) {
     for (int x = 0; x <= GetMaxX(); ++x) {
       if (Screen().Pixels[y * 640 + x] != 0) {
@@ -148,7 +176,7 @@ TEST_F(FillTest, ClearViewPortFillsOnlyTheViewportWithTheBackgroundAndHomesThePe
   SetFillStyle(SolidFill, 7);
   Bar(0, 0, GetMaxX(), GetMaxY());
   SetBkColor(3);
-  SetViewPort(10, 20, 29, 24, ClipOff);   // cleared even with clipping off
+  SetViewPort(10, 20, 29, 24, ClipOff);  // cleared even with clipping off
   MoveTo(7, 8);
   ClearViewPort();
   EXPECT_EQ(GetX(), 0);
@@ -159,7 +187,7 @@ TEST_F(FillTest, ClearViewPortFillsOnlyTheViewportWithTheBackgroundAndHomesThePe
   EXPECT_EQ(GetPixel(20, 4), 7);
   EXPECT_EQ(GetPixel(-1, 0), 7);
 
-  ClearDevice();   // the whole screen, and the viewport back to it
+  ClearDevice();  // the whole screen, and the viewport back to it
   EXPECT_EQ(CountColor(3), 640 * 350);
   Bar(0, 0, 0, 0);
   EXPECT_EQ(Screen().Pixels[0], 7);

@@ -57,12 +57,12 @@ TEST_F(ImageTest, BufferHoldsLittleEndianWidthAndHeightThenRowsOfPixels) {
   PutPixel(301, 11, 9);
   std::vector<std::uint8_t> b(ImageSize(300, 10, 301 + 256, 11));
   GetImage(300, 10, 301 + 256, 11, b.data());
-  EXPECT_EQ(b[0], 2);   // width 258
+  EXPECT_EQ(b[0], 2);  // width 258
   EXPECT_EQ(b[1], 1);
-  EXPECT_EQ(b[2], 2);   // height 2
+  EXPECT_EQ(b[2], 2);  // height 2
   EXPECT_EQ(b[3], 0);
-  EXPECT_EQ(b[4], 7);                // (300, 10)
-  EXPECT_EQ(b[4 + 258 + 1], 9);      // (301, 11)
+  EXPECT_EQ(b[4], 7);            // (300, 10)
+  EXPECT_EQ(b[4 + 258 + 1], 9);  // (301, 11)
 }
 
 TEST_F(ImageTest, GetThenPutGivesTheBlockBack) {
@@ -79,8 +79,8 @@ TEST_F(ImageTest, GetThenPutGivesTheBlockBack) {
     Framebuffer expected = original;
     for (int y = 0; y < 350; ++y) {
       for (int x = 0; x < 640; ++x) {
-        const bool inside = x >= std::min(x1, x2) && x <= std::max(x1, x2) && y >= std::min(y1, y2) &&
-                            y <= std::max(y1, y2);
+        const bool inside = x >= std::min(x1, x2) && x <= std::max(x1, x2) &&
+                            y >= std::min(y1, y2) && y <= std::max(y1, y2);
         if (!inside) expected.Pixels[y * 640 + x] = 0;
       }
     }
@@ -93,14 +93,14 @@ TEST_F(ImageTest, GetImageReadsOffScreenPixelsAsZeroAndIsViewportRelative) {
   Bar(0, 0, GetMaxX(), GetMaxY());
   SetViewPort(630, 340, 639, 349, ClipOn);
   std::vector<std::uint8_t> b(ImageSize(8, 8, 11, 11));
-  GetImage(8, 8, 11, 11, b.data());   // screen (638, 348)-(641, 351)
+  GetImage(8, 8, 11, 11, b.data());  // screen (638, 348)-(641, 351)
   const std::vector<std::uint8_t> want = {5, 5, 0, 0, 5, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
   EXPECT_EQ(std::vector<std::uint8_t>(b.begin() + 4, b.end()), want);
 }
 
 struct OpCase {
   int Op;
-  int Result;   // of screen colour 5 (0101) under image colour 3 (0011)
+  int Result;  // of screen colour 5 (0101) under image colour 3 (0011)
 };
 
 class PutOpTest : public ImageTest, public ::testing::WithParamInterface<OpCase> {};
@@ -133,10 +133,11 @@ TEST_F(ImageTest, PutImageIsClippedToTheViewport) {
 
 TEST_F(ImageTest, ImagesLargerThanTheScreenAreClippedAndReadOnlyInsideTheirBuffer) {
   // Exactly 4 + w * h bytes: the sanitizer build catches a read beyond them.
-  std::vector<std::uint8_t> wide = Image(1200, 3, 0);   // screen x -500 .. 699
-  for (std::size_t i = 4; i < wide.size(); ++i) wide[i] = static_cast<std::uint8_t>((i - 4) % 1200 % 16);
+  std::vector<std::uint8_t> wide = Image(1200, 3, 0);  // screen x -500 .. 699
+  for (std::size_t i = 4; i < wide.size(); ++i)
+    wide[i] = static_cast<std::uint8_t>((i - 4) % 1200 % 16);
   SetViewPort(0, 0, GetMaxX(), GetMaxY(), ClipOff);
-  PutImage(-500, GetMaxY() - 1, wide.data(), CopyPut);   // rows 348, 349 on screen
+  PutImage(-500, GetMaxY() - 1, wide.data(), CopyPut);  // rows 348, 349 on screen
   for (int x = 0; x < 640; ++x) {
     ASSERT_EQ(GetPixel(x, 348), (x + 500) % 16) << x;
     ASSERT_EQ(GetPixel(x, 349), (x + 500) % 16) << x;

@@ -28,7 +28,8 @@ class LineTest : public ::testing::Test {
 Framebuffer MaskedTo(Framebuffer fb, int l, int t, int r, int b) {
   for (int y = 0; y < fb.Height; ++y) {
     for (int x = 0; x < fb.Width; ++x) {
-      if (x < l || x > r || y < t || y > b) fb.Pixels[static_cast<std::size_t>(y) * fb.Width + x] = 0;
+      if (x < l || x > r || y < t || y > b)
+        fb.Pixels[static_cast<std::size_t>(y) * fb.Width + x] = 0;
     }
   }
   return fb;
@@ -43,7 +44,7 @@ int CountColor(int color) {
 struct ArtCase {
   const char* Name;
   int X1, Y1, X2, Y2;
-  const char* Art;   // the 8 x 5 block at (0, 0)
+  const char* Art;  // the 8 x 5 block at (0, 0)
 };
 
 class LineArtTest : public LineTest, public ::testing::WithParamInterface<ArtCase> {};
@@ -59,38 +60,37 @@ TEST_P(LineArtTest, DrawsBothEndsAndTheRoundedPixelsBetween) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, LineArtTest,
-                         ::testing::Values(
-                             ArtCase{"point", 2, 1, 2, 1, R"(
+                         ::testing::Values(ArtCase{"point", 2, 1, 2, 1, R"(
                                  ........
                                  ..#.....
                                  ........
                                  ........
                                  ........)"},
-                             ArtCase{"horizontal", 1, 2, 6, 2, R"(
+                                           ArtCase{"horizontal", 1, 2, 6, 2, R"(
                                  ........
                                  ........
                                  .######.
                                  ........
                                  ........)"},
-                             ArtCase{"vertical", 3, 0, 3, 4, R"(
+                                           ArtCase{"vertical", 3, 0, 3, 4, R"(
                                  ...#....
                                  ...#....
                                  ...#....
                                  ...#....
                                  ...#....)"},
-                             ArtCase{"diagonal", 0, 0, 4, 4, R"(
+                                           ArtCase{"diagonal", 0, 0, 4, 4, R"(
                                  #.......
                                  .#......
                                  ..#.....
                                  ...#....
                                  ....#...)"},
-                             ArtCase{"shallow", 0, 1, 7, 3, R"(
+                                           ArtCase{"shallow", 0, 1, 7, 3, R"(
                                  ........
                                  ##......
                                  ..####..
                                  ......##
                                  ........)"},
-                             ArtCase{"steep_up_left", 3, 4, 1, 0, R"(
+                                           ArtCase{"steep_up_left", 3, 4, 1, 0, R"(
                                  .#......
                                  ..#.....
                                  ..#.....
@@ -107,7 +107,8 @@ TEST_F(LineTest, ClippedLineEqualsTheUnclippedOneMaskedToTheViewport) {
     unsigned Pattern;
     int Width;
   };
-  const Style styles[] = {{SolidLn, 0, NormWidth}, {UserBitLn, 0x2D3B, NormWidth}, {DashedLn, 0, ThickWidth}};
+  const Style styles[] = {
+      {SolidLn, 0, NormWidth}, {UserBitLn, 0x2D3B, NormWidth}, {DashedLn, 0, ThickWidth}};
   for (int i = 0; i < 300; ++i) {
     const Style& s = styles[i % 3];
     SetLineStyle(s.Kind, s.Pattern, s.Width);
@@ -125,8 +126,8 @@ TEST_F(LineTest, ClippedLineEqualsTheUnclippedOneMaskedToTheViewport) {
     SetViewPort(l, t, r, b, ClipOn);
     Line(x1 - l, y1 - t, x2 - l, y2 - t);
     ASSERT_TRUE(FramebuffersEqual(ScreenCopy(), whole, "clipped_line_" + std::to_string(i)))
-        << "line (" << x1 << ", " << y1 << ")-(" << x2 << ", " << y2 << ") viewport (" << l << ", " << t
-        << ")-(" << r << ", " << b << ") style " << s.Kind << " width " << s.Width;
+        << "line (" << x1 << ", " << y1 << ")-(" << x2 << ", " << y2 << ") viewport (" << l << ", "
+        << t << ")-(" << r << ", " << b << ") style " << s.Kind << " width " << s.Width;
   }
 }
 
@@ -172,9 +173,9 @@ TEST_F(LineTest, ViewportOffsetsAtTheIntLimitsStayInside) {
 
 TEST_F(LineTest, WithClippingOffAViewportStillNeverWritesOutsideTheScreen) {
   SetViewPort(100, 100, 200, 200, ClipOff);
-  Line(-1000, -1000, 2000, 2000);   // screen (-900, -900)-(2100, 2100)
-  EXPECT_EQ(GetPixel(-100, -100), 15);                 // screen (0, 0): outside the viewport
-  EXPECT_EQ(CountColor(15), GetMaxY() + 1);            // the diagonal's on-screen part
+  Line(-1000, -1000, 2000, 2000);            // screen (-900, -900)-(2100, 2100)
+  EXPECT_EQ(GetPixel(-100, -100), 15);       // screen (0, 0): outside the viewport
+  EXPECT_EQ(CountColor(15), GetMaxY() + 1);  // the diagonal's on-screen part
   Bar(-500, -500, 5000, 5000);
   EXPECT_EQ(CountColor(15), 640 * 350);
 }
@@ -183,13 +184,14 @@ TEST_F(LineTest, UserPatternStartsWithBitZeroAtTheFirstEnd) {
   // Bits 0, 1, 3 and 8: pixels 0, 1, 3, 8, 16, 17, 19, 24 from the first end.
   SetLineStyle(UserBitLn, 0x010B, NormWidth);
   Line(0, 0, 25, 0);
-  Line(25, 2, 0, 2);   // from the right
-  Line(0, 4, 0, 25);   // downwards
+  Line(25, 2, 0, 2);  // from the right
+  Line(0, 4, 0, 25);  // downwards
   EXPECT_TRUE(ScreenMatchesArt(0, 0, R"(
       ##.#....#.......##.#....#.
       ..........................
       .#....#.##.......#....#.##
-  )", "pattern_horizontal"));
+  )",
+                               "pattern_horizontal"));
   std::string column;
   for (int y = 4; y <= 25; ++y) column += GetPixel(0, y) ? '#' : '.';
   EXPECT_EQ(column, "##.#....#.......##.#..");
@@ -203,7 +205,7 @@ TEST_F(LineTest, UserPatternStartsWithBitZeroAtTheFirstEnd) {
 
 TEST_F(LineTest, PatternCountsPixelsAlongTheMajorAxisAndKeepsItsPhaseWhenClipped) {
   SetLineStyle(UserBitLn, 0x0F0F, NormWidth);
-  Line(-5, 0, 40, 9);   // pixels 0..4 lie off screen: column x is pixel x + 5
+  Line(-5, 0, 40, 9);  // pixels 0..4 lie off screen: column x is pixel x + 5
   for (int x = 0; x <= 40; ++x) {
     const bool on = (0x0F0F >> ((x + 5) % 16)) & 1;
     int drawn = 0;
@@ -248,7 +250,8 @@ TEST_F(LineTest, ThickLinesAreThreePixelsAcrossTheirDirection) {
       ..........###
       ..........###
       .............
-  )", "thick"));
+  )",
+                               "thick"));
 }
 
 TEST_F(LineTest, ThickPatternedLinesRepeatThePatternOnAllThreeRows) {
@@ -258,7 +261,8 @@ TEST_F(LineTest, ThickPatternedLinesRepeatThePatternOnAllThreeRows) {
       ##..##....
       ##..##....
       ##..##....
-  )", "thick_pattern"));
+  )",
+                               "thick_pattern"));
 }
 
 TEST_F(LineTest, LineToDrawsFromThePenAndMovesIt) {
@@ -267,7 +271,7 @@ TEST_F(LineTest, LineToDrawsFromThePenAndMovesIt) {
   LineTo(5, 4);
   EXPECT_EQ(GetX(), 5);
   EXPECT_EQ(GetY(), 4);
-  Line(0, 0, 1, 0);   // does not move the pen
+  Line(0, 0, 1, 0);  // does not move the pen
   EXPECT_EQ(GetX(), 5);
   EXPECT_TRUE(ScreenMatchesArt(0, 0, R"(
       ##....
@@ -275,7 +279,8 @@ TEST_F(LineTest, LineToDrawsFromThePenAndMovesIt) {
       ..####
       .....#
       .....#
-  )", "line_to"));
+  )",
+                               "line_to"));
 }
 
 class RectangleTest : public LineTest {};
@@ -293,7 +298,8 @@ TEST_F(RectangleTest, OutlineHasItsCornersOnTheGivenPixelsInAnyOrder) {
   for (const auto& c : corners) {
     ClearDevice();
     Rectangle(c[0], c[1], c[2], c[3]);
-    EXPECT_TRUE(ScreenMatchesArt(0, 0, art, "rectangle_" + std::to_string(c[0]) + std::to_string(c[1])));
+    EXPECT_TRUE(
+        ScreenMatchesArt(0, 0, art, "rectangle_" + std::to_string(c[0]) + std::to_string(c[1])));
   }
   // Nothing inside is painted: Rectangle is an outline only.
   EXPECT_EQ(CountColor(15), 16);
@@ -313,7 +319,8 @@ TEST_F(RectangleTest, ThickOutlineHasSquareCorners) {
       .##########.
       .##########.
       ............
-  )", "thick_rectangle"));
+  )",
+                               "thick_rectangle"));
 }
 
 TEST_F(RectangleTest, DegenerateRectanglesAreLinesOrAPoint) {
@@ -324,20 +331,21 @@ TEST_F(RectangleTest, DegenerateRectanglesAreLinesOrAPoint) {
       ...#..
       ......
       ######
-  )", "degenerate_rectangles"));
+  )",
+                               "degenerate_rectangles"));
 }
 
 TEST_F(LineTest, PixelsAreViewportRelativeClippedAndReadAsZeroOffTheScreen) {
   SetViewPort(10, 20, 19, 29, ClipOn);
   PutPixel(0, 0, 4);
   PutPixel(9, 9, 5);
-  PutPixel(10, 0, 6);   // right of the viewport: clipped
+  PutPixel(10, 0, 6);  // right of the viewport: clipped
   PutPixel(-1, 0, 6);
   EXPECT_EQ(Screen().Pixels[20 * 640 + 10], 4);
   EXPECT_EQ(GetPixel(9, 9), 5);
   EXPECT_EQ(CountColor(6), 0);
   EXPECT_EQ(GetPixel(-10, -20), 0);
-  EXPECT_EQ(GetPixel(-11, 0), 0);         // off the screen's left edge
+  EXPECT_EQ(GetPixel(-11, 0), 0);  // off the screen's left edge
   EXPECT_EQ(GetPixel(INT_MAX, INT_MIN), 0);
   // GetPixel reads outside the viewport too, as long as it is on the screen.
   SetViewPort(0, 0, GetMaxX(), GetMaxY(), ClipOn);

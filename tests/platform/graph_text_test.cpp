@@ -30,8 +30,9 @@ class TextTest : public ::testing::Test {
       const int want = set ? ink : paper;
       const int got = Screen().Pixels[static_cast<std::size_t>(y + r) * 640 + x + col];
       if (got != want) {
-        return ::testing::AssertionFailure() << "character " << int(c) << " size " << size << " pixel ("
-                                             << col << ", " << r << "): " << got << ", expected " << want;
+        return ::testing::AssertionFailure()
+               << "character " << int(c) << " size " << size << " pixel (" << col << ", " << r
+               << "): " << got << ", expected " << want;
       }
     }
   }
@@ -65,7 +66,7 @@ TEST_F(TextTest, GlyphsAreDrawnInTheCurrentColourOverWhatWasThere) {
 
 struct JustifyCase {
   int Horiz, Vert, Size;
-  int Left, Top;   // where the text block lands for OutTextXY(100, 50, "AB")
+  int Left, Top;  // where the text block lands for OutTextXY(100, 50, "AB")
 };
 
 std::string JustifyName(const ::testing::TestParamInfo<JustifyCase>& info) {
@@ -122,7 +123,7 @@ TEST_F(TextTest, TextIsClippedPixelByPixelToTheViewport) {
   SetTextJustify(RightText, BottomText);
   OutTextXY(-2147483000, -2147483000, "far");
   EXPECT_TRUE(GlyphAt(630, 340, 'X', 1, 15, 0));
-  for (int r = 0; r < 8; ++r) {   // the first two columns of 'Y' at the screen's right edge
+  for (int r = 0; r < 8; ++r) {  // the first two columns of 'Y' at the screen's right edge
     for (int col = 0; col < 2; ++col) {
       const bool set = (Font8x8['Y'][r] << col) & 0x80;
       EXPECT_EQ(GetPixel(38 + col, 40 + r), set ? 15 : 0) << col << "," << r;

@@ -16,8 +16,8 @@ constexpr int AnyColor = -1;
 
 struct Art {
   int Width = 0, Height = 0;
-  std::vector<int> Pixels;   // colour index or AnyColor
-  std::string Problem;       // empty when the art is well formed
+  std::vector<int> Pixels;  // colour index or AnyColor
+  std::string Problem;      // empty when the art is well formed
 };
 
 Art ParseArt(const std::string& text, int ink) {
@@ -36,12 +36,18 @@ Art ParseArt(const std::string& text, int ink) {
     }
     for (char c : line) {
       int v;
-      if (c == '.') v = 0;
-      else if (c == '#') v = ink;
-      else if (c == '?') v = AnyColor;
-      else if (c >= '0' && c <= '9') v = c - '0';
-      else if (c >= 'A' && c <= 'F') v = c - 'A' + 10;
-      else if (c >= 'a' && c <= 'f') v = c - 'a' + 10;
+      if (c == '.')
+        v = 0;
+      else if (c == '#')
+        v = ink;
+      else if (c == '?')
+        v = AnyColor;
+      else if (c >= '0' && c <= '9')
+        v = c - '0';
+      else if (c >= 'A' && c <= 'F')
+        v = c - 'A' + 10;
+      else if (c >= 'a' && c <= 'f')
+        v = c - 'a' + 10;
       else {
         art.Problem = std::string("art has the character '") + c + "'";
         return art;
@@ -72,7 +78,8 @@ std::string SafeName(const std::string& name) {
 }
 
 // Actual, expected and a difference picture (colour 15 where they differ).
-std::string WriteMismatch(const Framebuffer& actual, const Framebuffer& expected, const std::string& name) {
+std::string WriteMismatch(const Framebuffer& actual, const Framebuffer& expected,
+                          const std::string& name) {
   const std::string dir = MismatchDirectory();
   const std::string base = dir + "/" + SafeName(name);
   Framebuffer diff = actual;
@@ -157,8 +164,9 @@ std::string ScreenArt(int x, int y, int width, int height, int ink) {
 ::testing::AssertionResult FramebuffersEqual(const Framebuffer& actual, const Framebuffer& expected,
                                              const std::string& name) {
   if (actual.Width != expected.Width || actual.Height != expected.Height) {
-    return ::testing::AssertionFailure() << name << ": size " << actual.Width << "x" << actual.Height
-                                         << ", expected " << expected.Width << "x" << expected.Height;
+    return ::testing::AssertionFailure()
+           << name << ": size " << actual.Width << "x" << actual.Height << ", expected "
+           << expected.Width << "x" << expected.Height;
   }
   long differing = 0;
   int fx = -1, fy = -1;
@@ -179,7 +187,8 @@ std::string ScreenArt(int x, int y, int width, int height, int ink) {
          << "\npictures: " << files;
 }
 
-bool WriteFramebufferPng(const Framebuffer& fb, const std::string& path, int scale, std::string* error) {
+bool WriteFramebufferPng(const Framebuffer& fb, const std::string& path, int scale,
+                         std::string* error) {
   auto fail = [&](const std::string& why) {
     if (error != nullptr) *error = why;
     return false;
@@ -196,13 +205,15 @@ bool WriteFramebufferPng(const Framebuffer& fb, const std::string& path, int sca
   }
   png_init_io(png, f);
   const int w = fb.Width * scale, h = fb.Height * scale;
-  png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8, PNG_COLOR_TYPE_RGB,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8,
+               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   std::vector<png_byte> row(static_cast<std::size_t>(w) * 3);
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
-      const Rgb c = IndexToRgb(fb, fb.Pixels[static_cast<std::size_t>(y / scale) * fb.Width + x / scale]);
+      const Rgb c =
+          IndexToRgb(fb, fb.Pixels[static_cast<std::size_t>(y / scale) * fb.Width + x / scale]);
       row[static_cast<std::size_t>(x) * 3] = c.R;
       row[static_cast<std::size_t>(x) * 3 + 1] = c.G;
       row[static_cast<std::size_t>(x) * 3 + 2] = c.B;
