@@ -116,7 +116,8 @@ BENCHMARK(BM_LoadScreen)->Unit(benchmark::kMicrosecond);
 // Every cell of the plot area holds a character.
 void BM_ShowTextFullScreen(benchmark::State& state) {
   StartGraphics();
-  for (int r = 1; r < TextLines; ++r) TextBuffer[r].Assign(std::string(80, static_cast<char>('A' + r % 26)));
+  for (int r = 1; r < TextLines; ++r)
+    TextBuffer[r].Assign(std::string(80, static_cast<char>('A' + r % 26)));
   for (auto _ : state) ShowText();
   state.SetItemsProcessed(state.iterations() * (TextLines - 1) * 80);
 }

@@ -15,7 +15,7 @@ namespace lumaplot {
 class ReplacingFile {
  public:
   explicit ReplacingFile(const std::string& name);
-  ~ReplacingFile();   // removes the temporary file unless committed
+  ~ReplacingFile();  // removes the temporary file unless committed
   ReplacingFile(const ReplacingFile&) = delete;
   ReplacingFile& operator=(const ReplacingFile&) = delete;
 
@@ -26,7 +26,7 @@ class ReplacingFile {
   bool Commit();
 
   bool Failed() const { return !error_.empty(); }
-  const std::string& Error() const { return error_; }   // e.g. "Permission denied"
+  const std::string& Error() const { return error_; }  // e.g. "Permission denied"
 
  private:
   void Fail(int errorNumber);
@@ -47,7 +47,7 @@ class InputFile {
   InputFile& operator=(const InputFile&) = delete;
 
   bool IsOpen() const { return file_ != nullptr; }
-  const std::string& Error() const { return error_; }   // why it could not be read
+  const std::string& Error() const { return error_; }  // why it could not be read
 
   // Reads exactly n bytes; false at the end of the file or on a read error
   // (Error() then tells which).

@@ -16,11 +16,11 @@ namespace lumaplot {
 namespace {
 
 constexpr std::size_t MaxName = 80;
-constexpr std::uint16_t FileErrorCode = FirstCallerCode;   // the line is shown as it stands
+constexpr std::uint16_t FileErrorCode = FirstCallerCode;  // the line is shown as it stands
 
 struct StripGeometry {
-  int Rows;             // R = (GetMaxY + 1) div 10
-  std::uint16_t Size;   // ImageSize of one strip, S
+  int Rows;            // R = (GetMaxY + 1) div 10
+  std::uint16_t Size;  // ImageSize of one strip, S
 };
 
 StripGeometry Strips() {
@@ -147,7 +147,7 @@ bool SaveScreen(const std::string& fileName) {
 
   ImageFileHeader header;
   Byte raw[ImageFileHeaderSize] = {};
-  file.Write(raw, sizeof raw);   // the header is filled in once the counts are known
+  file.Write(raw, sizeof raw);  // the header is filled in once the counts are known
   for (int k = 1; k <= ImageStrips && !file.Failed(); ++k) {
     GetImage(0, (k - 1) * strips.Rows, GetMaxX(), k * strips.Rows - 1, image.Data());
     PackRuns(packed.Bytes(), image.Bytes(), strips.Size, header.Counts[k]);

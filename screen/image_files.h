@@ -25,11 +25,11 @@ inline constexpr std::uint32_t ImageFileHeaderSize = 30;
 inline constexpr char ImageTag[] = "IMAGE";
 
 struct ImageFileHeader {
-  Byte TagLength = 0;   // the tag as a counted string of at most 5 characters
+  Byte TagLength = 0;  // the tag as a counted string of at most 5 characters
   char Tag[5] = {};
   std::int16_t Driver = 0;
   std::int16_t Mode = 0;
-  OneBased<std::uint16_t, ImageStrips> Counts{};   // packed bytes of strips 1..10
+  OneBased<std::uint16_t, ImageStrips> Counts{};  // packed bytes of strips 1..10
 
   bool HasImageTag() const;
 };

@@ -19,7 +19,7 @@ constexpr Byte Esc = 27;
 constexpr Byte CarriageReturn = 13;
 constexpr Byte LineFeed = 10;
 constexpr int BandRows = 8;
-constexpr std::size_t MaxColumns = 2048;   // wider than any adapter
+constexpr std::size_t MaxColumns = 2048;  // wider than any adapter
 
 enum PrintMenuItem : int { SingleItem = 1, TwiceItem = 2, QuitItem = 3 };
 
@@ -79,7 +79,9 @@ void BandBytes(int band, bool direct, Byte* columns) {
       if (direct) {
         out |= (v & 0x0101010101010101ull) << (7 - row);
       } else {
-        out |= ((((v & 0x7F7F7F7F7F7F7F7Full) + 0x7F7F7F7F7F7F7F7Full) | v) & 0x8080808080808080ull) >> row;
+        out |=
+            ((((v & 0x7F7F7F7F7F7F7F7Full) + 0x7F7F7F7F7F7F7F7Full) | v) & 0x8080808080808080ull) >>
+            row;
       }
       std::memcpy(columns + x, &out, 8);
     }

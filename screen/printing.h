@@ -15,7 +15,7 @@
 
 namespace lumaplot {
 
-inline constexpr int PrinterPort1 = 1;   // the first parallel printer
+inline constexpr int PrinterPort1 = 1;  // the first parallel printer
 
 // Print menu (Single, Twice, Quit), then the printout. invert prints the
 // background black. density is the bit-image mode m after m := density mod 7,

@@ -57,7 +57,7 @@ bool UnpackRuns(Byte* src, Byte* dst, std::uint16_t packedLength, std::size_t ca
     // i <= last here, and src[last] differs from src[last - 1]: a run starts
     // at most at last - 1, its count at most at last.
     if (src[i] == src[i - 1]) {
-      if (i + 1 >= last) return false;   // the count would be the kept byte
+      if (i + 1 >= last) return false;  // the count would be the kept byte
       const Byte count = src[i + 1];
       if (count > capacity - j) return false;
       std::memset(dst + j, src[i], count);

@@ -23,7 +23,9 @@ constexpr std::size_t PackedCapacity(std::size_t n) { return n + n / 2 + 1; }
 
 // The value written over a block's last byte while it is packed or unpacked:
 // it differs from the byte before it, so no run can reach the last position.
-constexpr Byte RunMarker(Byte before) { return before == 0xFF ? 0xFE : static_cast<Byte>(before + 1); }
+constexpr Byte RunMarker(Byte before) {
+  return before == 0xFF ? 0xFE : static_cast<Byte>(before + 1);
+}
 
 // Packs the n bytes of src into dst (room for PackedCapacity(n) bytes) and
 // sets packedLength. src is scratch: its last byte is left holding the marker.

@@ -12,10 +12,10 @@
 namespace lumaplot {
 namespace {
 
-constexpr int MaxLineLength = 80;   // characters a TextBuffer line holds
+constexpr int MaxLineLength = 80;  // characters a TextBuffer line holds
 constexpr char EditorStatus[] = "   Line:     Col:      Ins                   ESC -Quit edit";
-constexpr int EscColumn = 46;       // where "ESC" stands in EditorStatus
-constexpr int ModeColumn = 24;      // "Ins" / "Owr"
+constexpr int EscColumn = 46;   // where "ESC" stands in EditorStatus
+constexpr int ModeColumn = 24;  // "Ins" / "Owr"
 constexpr int LineNumberColumn = 9;
 constexpr int ColumnNumberColumn = 18;
 
@@ -75,16 +75,26 @@ class Editor {
   void Act(std::uint16_t key) {
     AreaViewPort();
     switch (key) {
-      case KeyLeft: Left(); break;
-      case KeyRight: Right(); break;
-      case KeyHome: col_ = 1; break;
+      case KeyLeft:
+        Left();
+        break;
+      case KeyRight:
+        Right();
+        break;
+      case KeyHome:
+        col_ = 1;
+        break;
       case KeyEnd:
         // Behind the last character.
         col_ = CurrentLine().Length;
         Right();
         break;
-      case KeyUp: Up(); break;
-      case KeyDown: Down(); break;
+      case KeyUp:
+        Up();
+        break;
+      case KeyDown:
+        Down();
+        break;
       case KeyEnter:
         Down();
         Left();
@@ -93,7 +103,9 @@ class Editor {
         Left();
         Delete();
         break;
-      case KeyDel: Delete(); break;
+      case KeyDel:
+        Delete();
+        break;
       case KeyIns:
         insert_ = !insert_;
         if (!single_) StatusText(ModeColumn, insert_ ? "Ins" : "Owr", MenuAttr);
@@ -173,7 +185,8 @@ class Editor {
     DrawingColours();
     if (line[c - 1] != TabChar) ClearCell(col_);
     // Positions c + 1 .. end move one cell to the left.
-    for (std::size_t p = c + 1; p <= line.size(); ++p) DrawCell(static_cast<int>(p - 1), line[p - 1]);
+    for (std::size_t p = c + 1; p <= line.size(); ++p)
+      DrawCell(static_cast<int>(p - 1), line[p - 1]);
     ClearCell(static_cast<int>(line.size()));
     line.erase(c - 1, 1);
     // The last visible character went: the tabs that led to it go too.
@@ -184,19 +197,19 @@ class Editor {
   const bool single_;
   const int x1_, y1_;
   const Byte attr_;
-  const int offset_;   // row r edits line r + offset_
+  const int offset_;  // row r edits line r + offset_
   int cols_ = 1, rows_ = 1;
   int row_ = 1, col_ = 1;
   bool insert_ = true;
   WorkBlock cursorSave_;
-  bool cursorShown_ = false;   // the old position starts outside the area
+  bool cursorShown_ = false;  // the old position starts outside the area
   int cursorX_ = 0, cursorY_ = 0;
 };
 
 }  // namespace
 
-void EditText(bool singleLine, int x1, int y1, int x2, int y2, Byte attr,
-              std::uint16_t exitKey1, std::uint16_t exitKey2, std::uint16_t& lastKey) {
+void EditText(bool singleLine, int x1, int y1, int x2, int y2, Byte attr, std::uint16_t exitKey1,
+              std::uint16_t exitKey2, std::uint16_t& lastKey) {
   Editor editor(singleLine, x1, y1, x2, y2, attr);
   do {
     editor.ShowCursor();

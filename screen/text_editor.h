@@ -24,8 +24,8 @@ inline bool InputCancelled = false;
 // edits line r in row r and shows line, column and Ins/Owr in the status line;
 // the single-line editor edits line 0 in its one row and leaves the status
 // line alone. Starts in insert mode at row 1, column 1.
-void EditText(bool singleLine, int x1, int y1, int x2, int y2, Byte attr,
-              std::uint16_t exitKey1, std::uint16_t exitKey2, std::uint16_t& lastKey);
+void EditText(bool singleLine, int x1, int y1, int x2, int y2, Byte attr, std::uint16_t exitKey1,
+              std::uint16_t exitKey2, std::uint16_t& lastKey);
 
 // Draws every character of lines 1 .. TextLines - 1 that is not a tab in its
 // cell of the whole screen, in MapColor(EditTextColor), each cell first cleared

@@ -16,10 +16,10 @@ namespace lumaplot {
 namespace {
 
 constexpr std::size_t MaxName = 80;
-constexpr std::uint16_t FileErrorCode = FirstCallerCode;   // the line is shown as it stands
-constexpr std::size_t RecordBytes = sizeof(TextRecord);    // 81
+constexpr std::uint16_t FileErrorCode = FirstCallerCode;  // the line is shown as it stands
+constexpr std::size_t RecordBytes = sizeof(TextRecord);   // 81
 constexpr Byte FillerByte = TabChar;
-constexpr int FieldLength = 20;   // the file-name field of the re-prompt
+constexpr int FieldLength = 20;  // the file-name field of the re-prompt
 
 bool Refuse() {
   NewError(false, "LoadText", "", ErrInvalidFile);
@@ -48,7 +48,7 @@ bool TextFileHeader::HasTextTag() const {
 
 bool SaveText(const std::string& fileName) {
   const std::string name = fileName.substr(0, MaxName);
-  if (TextBuffer == nullptr) return false;   // no graphics mode, no text
+  if (TextBuffer == nullptr) return false;  // no graphics mode, no text
   for (int r = 1; r < TextLines; ++r) {
     TextRecord& line = TextBuffer[r];
     std::fill(line.Chars + std::min<int>(line.Length, TextLineBytes), line.Chars + TextLineBytes,
@@ -119,7 +119,7 @@ bool LoadText(const std::string& fileName) {
     return Refuse();
   }
   if (length == 0 || length % TextLineBytes != 0) return Refuse();
-  const std::size_t records = length / RecordBytes;   // the filler or a cut record ends it
+  const std::size_t records = length / RecordBytes;  // the filler or a cut record ends it
   if (!RecordsAreLines(block.Bytes(), records)) return Refuse();
 
   const std::size_t lines = static_cast<std::size_t>(TextLines) - 1;

@@ -22,13 +22,13 @@ namespace lumaplot {
 
 inline constexpr std::uint32_t TextFileHeaderSize = 7;
 inline constexpr char TextTag[] = "TEXT";
-inline constexpr int TextLineBytes = 80;   // block bytes per buffer line
+inline constexpr int TextLineBytes = 80;  // block bytes per buffer line
 // Text blocks of displays up to this many lines are understood; a larger one
 // is a damaged file.
 inline constexpr int MaxTextFileLines = 255;
 
 struct TextFileHeader {
-  Byte TagLength = 0;   // the tag as a counted string of at most 4 characters
+  Byte TagLength = 0;  // the tag as a counted string of at most 4 characters
   char Tag[4] = {};
   std::uint16_t PackedTextLength = 0;
 

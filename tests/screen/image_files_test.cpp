@@ -16,8 +16,8 @@
 #include "screen/errors.h"
 #include "screen/run_length.h"
 #include "screen/utils.h"
-#include "support/child_process.h"
 #include "screen_files_support.h"
+#include "support/child_process.h"
 
 namespace lumaplot {
 namespace {
@@ -189,7 +189,7 @@ TEST_P(BadImageFileTest, IsRefusedAndTheScreenIsLeftAsItWas) {
   PaintPicture(7);
   const Framebuffer before = ScreenCopy();
   ScreenFileName = dir / "bad.scr";
-  UseKeyScript("Enter");   // for the error's wait
+  UseKeyScript("Enter");  // for the error's wait
   LoadScreen();
   const std::string line = ErrorLine(false, "LoadScreen", "", GetParam().Code);
   Framebuffer now = ScreenCopy();
@@ -231,10 +231,17 @@ INSTANTIATE_TEST_SUITE_P(
         BadFileCase{"Empty", [](const Bytes&, auto&) { return Bytes{}; }, 9},
         BadFileCase{"HeaderCut", [](const Bytes& g, auto&) { return Cut(g, 20); }, 9},
         BadFileCase{"OnlyTheHeader", [](const Bytes& g, auto&) { return Cut(g, 30); }, 9},
-        BadFileCase{"LastByteMissing", [](const Bytes& g, auto&) { return Cut(g, g.size() - 1); }, 9},
-        BadFileCase{"TrailingByte", [](Bytes g, auto&) { g.push_back(0); return g; }, 9},
+        BadFileCase{"LastByteMissing", [](const Bytes& g, auto&) { return Cut(g, g.size() - 1); },
+                    9},
+        BadFileCase{"TrailingByte",
+                    [](Bytes g, auto&) {
+                      g.push_back(0);
+                      return g;
+                    },
+                    9},
         BadFileCase{"CountZero", [](const Bytes& g, auto&) { return WithCount(g, 1, 0); }, 9},
-        BadFileCase{"CountBeyondAnyStrip", [](const Bytes& g, auto&) { return WithCount(g, 2, 0xFFFF); }, 9},
+        BadFileCase{"CountBeyondAnyStrip",
+                    [](const Bytes& g, auto&) { return WithCount(g, 2, 0xFFFF); }, 9},
         BadFileCase{"CountsSwapped",
                     [](const Bytes& g, auto&) {
                       return WithCount(WithCount(g, 1, Little16(g, 12)), 2, Little16(g, 10));
@@ -256,7 +263,8 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const Bytes&, const std::vector<Bytes>& s) {
                       std::vector<Bytes> packed = Packed(s);
                       packed[2] = Bytes{9, 9, 255, 9, 9, 255, 1};
-                      for (int i = 0; i < 100; ++i) packed[2].insert(packed[2].begin(), {3, 3, 255});
+                      for (int i = 0; i < 100; ++i)
+                        packed[2].insert(packed[2].begin(), {3, 3, 255});
                       return ImageFile(packed);
                     },
                     9},
@@ -271,11 +279,11 @@ INSTANTIATE_TEST_SUITE_P(
                     9},
         // Nine good strips first: nothing may be put on the screen before the
         // tenth is checked.
-        BadFileCase{"OnlyTheLastStripDamaged",
-                    [](const Bytes&, const std::vector<Bytes>& s) {
-                      return WithStrip(s, 10, Cut(s[9], s[9].size() / 2));
-                    },
-                    9}),
+        BadFileCase{
+            "OnlyTheLastStripDamaged",
+            [](const Bytes&, const std::vector<Bytes>&
+                                 s) { return WithStrip(s, 10, Cut(s[9], s[9].size() / 2)); },
+            9}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(LoadScreen, AFileOfAnotherDisplayShowsError10) {
@@ -324,9 +332,8 @@ TEST(SaveScreen, AMissingDirectoryIsReportedWithTheSystemsReason) {
   const std::string name = dir / "missing/Plot.scr";
   UseKeyScript("Enter");
   EXPECT_FALSE(SaveScreen(name));
-  EXPECT_TRUE(StatusShows("* Error * SaveScreen * Cannot write " + name +
-                              ": No such file or directory",
-                          ErrorAttr));
+  EXPECT_TRUE(StatusShows(
+      "* Error * SaveScreen * Cannot write " + name + ": No such file or directory", ErrorAttr));
   EXPECT_TRUE(dir.Names().empty());
 }
 
@@ -338,9 +345,8 @@ TEST(SaveScreen, ADirectoryOfTheNameIsLeftAlone) {
   EXPECT_FALSE(SaveScreen(dir / "Plot.scr"));
   EXPECT_TRUE(std::filesystem::is_directory(dir / "Plot.scr"));
   EXPECT_EQ(dir.Names().size(), 1u);
-  EXPECT_TRUE(StatusShows("* Error * SaveScreen * Cannot write " + (dir / "Plot.scr") +
-                              ": Is a directory",
-                          ErrorAttr));
+  EXPECT_TRUE(StatusShows(
+      "* Error * SaveScreen * Cannot write " + (dir / "Plot.scr") + ": Is a directory", ErrorAttr));
 }
 
 TEST(SaveScreen, AWriteThatFailsKeepsTheOldFile) {
@@ -356,15 +362,15 @@ TEST(SaveScreen, AWriteThatFailsKeepsTheOldFile) {
     PaintPicture(10);
     UseKeyScript("Enter");
     const bool saved = SaveScreen(dir / "Plot.scr");
-    const bool shown = StatusShows("* Error * SaveScreen * Cannot write " + (dir / "Plot.scr") +
-                                       ": File too large",
-                                   ErrorAttr);
+    const bool shown = StatusShows(
+        "* Error * SaveScreen * Cannot write " + (dir / "Plot.scr") + ": File too large",
+        ErrorAttr);
     std::printf("saved %d shown %d\n", saved, shown);
   });
   EXPECT_TRUE(r.ReturnedNormally) << r.Stderr;
   EXPECT_EQ(r.Stdout, "saved 0 shown 1\n");
   EXPECT_EQ(ReadBytes(dir / "Plot.scr"), old);
-  EXPECT_EQ(dir.Names(), std::vector<std::string>{"Plot.scr"});   // no temporary file left
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"Plot.scr"});  // no temporary file left
 }
 
 TEST(SaveScreen, ReplacesAnExistingFileKeepingItsPermissions) {

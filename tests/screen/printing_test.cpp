@@ -42,8 +42,8 @@ struct Job {
   int Passes = 1;
   Byte Mode = 6;
   bool Invert = false;
-  int Bands = EgaBands;   // bands sent
-  bool Closed = true;     // the closing ESC "2" was sent
+  int Bands = EgaBands;  // bands sent
+  bool Closed = true;    // the closing ESC "2" was sent
 };
 
 Bytes ExpectedStream(const Job& job) {
@@ -135,17 +135,18 @@ TEST_P(DensityTest, SelectsTheBitImageMode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Densities, DensityTest,
-                         ::testing::Values(DensityCase{6, 6}, DensityCase{1, 1},   // ESC "L"
+                         ::testing::Values(DensityCase{6, 6}, DensityCase{1, 1},  // ESC "L"
                                            DensityCase{0, 4}, DensityCase{5, 4}, DensityCase{7, 4},
                                            DensityCase{8, 1}, DensityCase{13, 6}, DensityCase{2, 2},
-                                           DensityCase{3, 3}, DensityCase{4, 4}, DensityCase{255, 3}));
+                                           DensityCase{3, 3}, DensityCase{4, 4},
+                                           DensityCase{255, 3}));
 
 TEST_F(PrintingTest, ColumnBytesOfKnownPixelsAndTheirInverse) {
   ClearDevice();
-  PutPixel(0, 0, 1);                                     // top pixel alone: 128
-  for (int y = 0; y < 8; ++y) PutPixel(5, y, 15);        // all eight: 255
-  PutPixel(7, 7, 2);                                     // bottom pixel alone: 1
-  for (int y = 336; y <= GetMaxY(); ++y) PutPixel(9, y, 15);   // last band: rows 336, 337 only
+  PutPixel(0, 0, 1);                                          // top pixel alone: 128
+  for (int y = 0; y < 8; ++y) PutPixel(5, y, 15);             // all eight: 255
+  PutPixel(7, 7, 2);                                          // bottom pixel alone: 1
+  for (int y = 336; y <= GetMaxY(); ++y) PutPixel(9, y, 15);  // last band: rows 336, 337 only
   UseKeyScript("Enter");
   PrintScreen(false, 6, false);
   const Bytes plain = Printed();
@@ -210,7 +211,8 @@ TEST(PrintingNotReady, ShowsError28AndOffersTheMenuAgain) {
   const Framebuffer& fb = Screen();
   for (int y = PlotBottom + 1; y <= GetMaxY(); ++y) {
     for (int x = 0; x <= GetMaxX(); ++x) {
-      ASSERT_EQ(shot.At(x, y), IndexToRgb(fb, fb.Pixels[static_cast<std::size_t>(y) * fb.Width + x]))
+      ASSERT_EQ(shot.At(x, y),
+                IndexToRgb(fb, fb.Pixels[static_cast<std::size_t>(y) * fb.Width + x]))
           << x << "," << y;
     }
   }
@@ -237,22 +239,22 @@ TEST_P(PrintBreakTest, StopsOrGoesOn) {
   job.Bands = GetParam().Bands;
   job.Closed = GetParam().Closed;
   EXPECT_STREAM(Printed(), ExpectedStream(job));
-  EXPECT_FALSE(KeyPressed());   // the key was read, not left behind
+  EXPECT_FALSE(KeyPressed());  // the key was read, not left behind
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, PrintBreakTest,
-    ::testing::Values(
-        // ESC before band 5, then Y: five bands, and the printer keeps its
-        // 8-dot spacing (no ESC "2").
-        BreakCase{"EscYes", "Enter after:5 +Esc y", 5, false},
-        BreakCase{"EscYesFirstBand", "Enter +Esc Y", 0, false},
-        BreakCase{"EscNo", "Enter after:5 +Esc n", EgaBands, true},
-        // Other answers are ignored until Y or N.
-        BreakCase{"EscEnterNo", "Enter after:20 +Esc Enter Esc N", EgaBands, true},
-        BreakCase{"OtherKey", "Enter after:3 +x", EgaBands, true},
-        BreakCase{"EscYesAtTheLastBand", "Enter after:42 +Esc y", 42, false}),
-    [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Keys, PrintBreakTest,
+                         ::testing::Values(
+                             // ESC before band 5, then Y: five bands, and the printer keeps its
+                             // 8-dot spacing (no ESC "2").
+                             BreakCase{"EscYes", "Enter after:5 +Esc y", 5, false},
+                             BreakCase{"EscYesFirstBand", "Enter +Esc Y", 0, false},
+                             BreakCase{"EscNo", "Enter after:5 +Esc n", EgaBands, true},
+                             // Other answers are ignored until Y or N.
+                             BreakCase{"EscEnterNo", "Enter after:20 +Esc Enter Esc N", EgaBands,
+                                       true},
+                             BreakCase{"OtherKey", "Enter after:3 +x", EgaBands, true},
+                             BreakCase{"EscYesAtTheLastBand", "Enter after:42 +Esc y", 42, false}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 // [SECTION] The column bytes
 
@@ -263,7 +265,8 @@ TEST(BandBytes, EqualBandByteForEveryColumnOfEveryBand) {
     FullViewPort();
     std::mt19937 rng(5);
     for (int y = 0; y <= GetMaxY(); ++y) {
-      for (int x = 0; x <= GetMaxX(); ++x) PutPixel(x, y, static_cast<int>(rng() % 5 == 0 ? rng() % 16 : 0));
+      for (int x = 0; x <= GetMaxX(); ++x)
+        PutPixel(x, y, static_cast<int>(rng() % 5 == 0 ? rng() % 16 : 0));
     }
     Bytes columns(static_cast<std::size_t>(GetMaxX() + 1));
     for (bool direct : {false, true}) {
@@ -283,7 +286,7 @@ TEST(BandBytes, DirectReadsPlaneZero) {
   StartGraphics();
   FullViewPort();
   ClearDevice();
-  PutPixel(0, 0, 2);   // no bit in plane 0
+  PutPixel(0, 0, 2);  // no bit in plane 0
   PutPixel(1, 0, 3);
   PutPixel(2, 0, 1);
   EXPECT_EQ(BandByte(0, 0, false), 128);

@@ -37,8 +37,8 @@ Unpacked Unpack(Bytes src, std::size_t capacity) {
   constexpr Byte GuardByte = 0xA5;
   Bytes dst(capacity + Guard, GuardByte);
   std::size_t length = 0;
-  const bool ok = UnpackRuns(src.data(), dst.data(), static_cast<std::uint16_t>(src.size()),
-                             capacity, length);
+  const bool ok =
+      UnpackRuns(src.data(), dst.data(), static_cast<std::uint16_t>(src.size()), capacity, length);
   bool intact = true;
   for (std::size_t i = capacity; i < dst.size(); ++i) intact = intact && dst[i] == GuardByte;
   EXPECT_LE(length, capacity);
@@ -77,8 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
         PackCase{"NoRuns", B("ABCD"), B("ABCD")},
         // The last byte is never part of a run.
         PackCase{"AllEqual", B("AAAA"), Bytes{'A', 'A', 2, 'A'}},
-        PackCase{"TwoBytes", B("AB"), B("AB")},
-        PackCase{"TwoEqualBytes", B("AA"), B("AA")},
+        PackCase{"TwoBytes", B("AB"), B("AB")}, PackCase{"TwoEqualBytes", B("AA"), B("AA")},
         PackCase{"PairBeforeLast", B("AAB"), Bytes{'A', 'A', 1, 'B'}},
         // 256 + 44 copies: runs are cut at 256 from their start.
         PackCase{"Run300", Cat(Run(300, 'x'), B("y")), Bytes{'x', 'x', 255, 'x', 'x', 43, 'y'}},
@@ -106,7 +105,7 @@ TEST(PackRuns, LeavesTheMarkerInTheSourcesLastByte) {
     std::uint16_t length = 0;
     PackRuns(dst.data(), src.data(), static_cast<std::uint16_t>(src.size()), length);
     EXPECT_EQ(src.back(), c.Marker);
-    EXPECT_EQ(dst[length - 1], c.Block.back());   // the kept byte
+    EXPECT_EQ(dst[length - 1], c.Block.back());  // the kept byte
     Bytes packed(dst.begin(), dst.begin() + length);
     std::size_t unpacked = 0;
     Bytes out(c.Block.size());
@@ -125,10 +124,19 @@ Bytes RandomBlock(std::mt19937& rng, int kind) {
   Bytes b;
   while (b.size() < n) {
     switch (kind) {
-      case 0: b.push_back(static_cast<Byte>(byte(rng))); break;
-      case 1: b.insert(b.end(), static_cast<std::size_t>(byte(rng) * 3 + 1), static_cast<Byte>(small(rng))); break;
-      case 2: b.insert(b.end(), 2, static_cast<Byte>(byte(rng))); break;
-      default: b.push_back(static_cast<Byte>(0xFD + small(rng))); break;   // FD, FE, FF
+      case 0:
+        b.push_back(static_cast<Byte>(byte(rng)));
+        break;
+      case 1:
+        b.insert(b.end(), static_cast<std::size_t>(byte(rng) * 3 + 1),
+                 static_cast<Byte>(small(rng)));
+        break;
+      case 2:
+        b.insert(b.end(), 2, static_cast<Byte>(byte(rng)));
+        break;
+      default:
+        b.push_back(static_cast<Byte>(0xFD + small(rng)));
+        break;  // FD, FE, FF
     }
   }
   b.resize(n);
@@ -184,7 +192,9 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"PlainBytesPastTheEnd", B("ABCDEFG"), 6},
         HostileCase{"CountIsTheLastByte", Bytes{'a', 'x', 'x', 'z'}, 100},
         HostileCase{"TwoBytesNoRoom", Bytes{'x', 'x'}, 1},
-        HostileCase{"ManyRuns", Cat(Cat(Cat(Bytes{1, 1, 255}, Bytes{2, 2, 255}), Bytes{3, 3, 255}), Bytes{4}), 700},
+        HostileCase{"ManyRuns",
+                    Cat(Cat(Cat(Bytes{1, 1, 255}, Bytes{2, 2, 255}), Bytes{3, 3, 255}), Bytes{4}),
+                    700},
         HostileCase{"OneByteNoRoom", Bytes{5}, 0}),
     [](const auto& info) { return std::string(info.param.Name); });
 

@@ -82,7 +82,8 @@ class ScratchDir {
   // The names in the directory, to see that nothing was left behind.
   std::vector<std::string> Names() const {
     std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(path_)) names.push_back(e.path().filename());
+    for (const auto& e : std::filesystem::directory_iterator(path_))
+      names.push_back(e.path().filename());
     return names;
   }
 
@@ -105,7 +106,8 @@ inline Bytes ReadBytes(const std::string& path) {
 
 inline void WriteBytes(const std::string& path, const Bytes& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
 }
 
 inline std::uint16_t Little16(const Bytes& b, std::size_t at) {
@@ -133,7 +135,8 @@ inline RgbPicture ReadPng(const std::string& path) {
   if (!png_image_finish_read(&image, nullptr, raw.data(), 0, nullptr)) return picture;
   picture.Width = static_cast<int>(image.width);
   picture.Height = static_cast<int>(image.height);
-  for (std::size_t i = 0; i + 2 < raw.size(); i += 3) picture.Pixels.push_back({raw[i], raw[i + 1], raw[i + 2]});
+  for (std::size_t i = 0; i + 2 < raw.size(); i += 3)
+    picture.Pixels.push_back({raw[i], raw[i + 1], raw[i + 2]});
   return picture;
 }
 

@@ -17,7 +17,7 @@ namespace {
 
 using namespace lumaplot::testing;
 
-constexpr int FullRows = 42;   // (PlotBottom + 1) div CharHeight on EGA
+constexpr int FullRows = 42;  // (PlotBottom + 1) div CharHeight on EGA
 constexpr int FullColumns = 80;
 
 std::uint16_t EditFull(const std::string& keys) {
@@ -66,31 +66,22 @@ TEST_P(EditorMoveTest, MovesTheCursor) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, EditorMoveTest,
-    ::testing::Values(
-        MoveCase{"", 1, 1},
-        MoveCase{"Right", 1, 2},
-        MoveCase{"Down Down Right", 3, 2},
-        // Wrap-arounds: Left from column 1 goes to the last column of the row
-        // above, Right from the last column to column 1 of the row below, Up
-        // and Down from the first and last rows to the other end.
-        MoveCase{"Left", FullRows, FullColumns},
-        MoveCase{"Left Right", 1, 1},
-        MoveCase{"80*Right", 2, 1},
-        MoveCase{"Up", FullRows, 1},
-        MoveCase{"42*Down", 1, 1},
-        MoveCase{"Up Down", 1, 1},
-        MoveCase{"Right Right Home", 1, 1},
-        // Enter is Down then Left: at column 1 back up to the last column.
-        MoveCase{"Enter", 1, FullColumns},
-        MoveCase{"5*Right Enter", 2, 5},
-        // End: behind the last character.
-        MoveCase{"a b c Home End", 1, 4},
-        MoveCase{"Down End", 2, 1},
-        MoveCase{"9*Right x Home End", 1, 11},
-        MoveCase{"80*a Up End", 2, 1},
-        // Backspace is Left, then Delete.
-        MoveCase{"a b c Backspace", 1, 3},
-        MoveCase{"Ins a b Home", 1, 1}));
+    ::testing::Values(MoveCase{"", 1, 1}, MoveCase{"Right", 1, 2},
+                      MoveCase{"Down Down Right", 3, 2},
+                      // Wrap-arounds: Left from column 1 goes to the last column of the row
+                      // above, Right from the last column to column 1 of the row below, Up
+                      // and Down from the first and last rows to the other end.
+                      MoveCase{"Left", FullRows, FullColumns}, MoveCase{"Left Right", 1, 1},
+                      MoveCase{"80*Right", 2, 1}, MoveCase{"Up", FullRows, 1},
+                      MoveCase{"42*Down", 1, 1}, MoveCase{"Up Down", 1, 1},
+                      MoveCase{"Right Right Home", 1, 1},
+                      // Enter is Down then Left: at column 1 back up to the last column.
+                      MoveCase{"Enter", 1, FullColumns}, MoveCase{"5*Right Enter", 2, 5},
+                      // End: behind the last character.
+                      MoveCase{"a b c Home End", 1, 4}, MoveCase{"Down End", 2, 1},
+                      MoveCase{"9*Right x Home End", 1, 11}, MoveCase{"80*a Up End", 2, 1},
+                      // Backspace is Left, then Delete.
+                      MoveCase{"a b c Backspace", 1, 3}, MoveCase{"Ins a b Home", 1, 1}));
 
 // [SECTION] What the line holds
 
@@ -112,34 +103,29 @@ TEST_P(EditorTypeTest, EditsTheLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, EditorTypeTest,
-    ::testing::Values(
-        TypeCase{"a b c", "abc"},
-        TypeCase{"\"Hello, world\"", "Hello, world"},
-        TypeCase{"a b c Home X", "Xabc"},            // insert mode at the start
-        TypeCase{"a b c Home Ins X", "Xbc"},         // overwrite
-        TypeCase{"a b c Home Ins X Ins Y", "XYbc"},  // and back to insert
-        TypeCase{"a b c Home Right Del", "ac"},
-        TypeCase{"a b c Home Del", "bc"},
-        TypeCase{"a b c Backspace", "ab"},
-        TypeCase{"a b c Home Backspace", "abc"},     // deletes in the empty last row
-        TypeCase{"a Right Right Del", "a"},          // nothing behind the end
-        // Typing beyond the end fills the line with tabs.
-        TypeCase{"9*Right x", Tabs(9) + "x"},
-        TypeCase{"a 5*Right b", "a" + Tabs(5) + "b"},
-        // Deleting the last visible character removes the tabs before it.
-        TypeCase{"9*Right x Left Del", ""},
-        TypeCase{"3*Right x 3*Right y Left Del", Tabs(3) + "x"},
-        TypeCase{"a 5*Right b Home Del", Tabs(5) + "b"},
-        TypeCase{"3*Right x Home Del", Tabs(2) + "x"},
-        // A full line takes no insert, but an overwrite.
-        TypeCase{"80*a Up Home X", std::string(80, 'a')},
-        TypeCase{"80*a Up Home Ins X", "X" + std::string(79, 'a')},
-        TypeCase{"79*Right a b", Tabs(79) + "a", "b"},
-        // Keys without an action, and characters the editor does not take.
-        TypeCase{"a F1 Tab PgUp PgDn Alt-A b", "ab"},
-        TypeCase{"a ░ ║ ▀ b", "ab"},
-        TypeCase{"é α ■", "\x82\xE0\xFE"},
-        TypeCase{"Space ~", " ~"}));
+    ::testing::Values(TypeCase{"a b c", "abc"}, TypeCase{"\"Hello, world\"", "Hello, world"},
+                      TypeCase{"a b c Home X", "Xabc"},            // insert mode at the start
+                      TypeCase{"a b c Home Ins X", "Xbc"},         // overwrite
+                      TypeCase{"a b c Home Ins X Ins Y", "XYbc"},  // and back to insert
+                      TypeCase{"a b c Home Right Del", "ac"}, TypeCase{"a b c Home Del", "bc"},
+                      TypeCase{"a b c Backspace", "ab"},
+                      TypeCase{"a b c Home Backspace", "abc"},  // deletes in the empty last row
+                      TypeCase{"a Right Right Del", "a"},       // nothing behind the end
+                      // Typing beyond the end fills the line with tabs.
+                      TypeCase{"9*Right x", Tabs(9) + "x"},
+                      TypeCase{"a 5*Right b", "a" + Tabs(5) + "b"},
+                      // Deleting the last visible character removes the tabs before it.
+                      TypeCase{"9*Right x Left Del", ""},
+                      TypeCase{"3*Right x 3*Right y Left Del", Tabs(3) + "x"},
+                      TypeCase{"a 5*Right b Home Del", Tabs(5) + "b"},
+                      TypeCase{"3*Right x Home Del", Tabs(2) + "x"},
+                      // A full line takes no insert, but an overwrite.
+                      TypeCase{"80*a Up Home X", std::string(80, 'a')},
+                      TypeCase{"80*a Up Home Ins X", "X" + std::string(79, 'a')},
+                      TypeCase{"79*Right a b", Tabs(79) + "a", "b"},
+                      // Keys without an action, and characters the editor does not take.
+                      TypeCase{"a F1 Tab PgUp PgDn Alt-A b", "ab"}, TypeCase{"a ░ ║ ▀ b", "ab"},
+                      TypeCase{"é α ■", "\x82\xE0\xFE"}, TypeCase{"Space ~", " ~"}));
 
 TEST_F(EditorTest, ReturnsTheExitKeyAndAnotherExitKeyAlsoEnds) {
   EXPECT_EQ(EditFull("a"), KeyEsc);
@@ -154,8 +140,9 @@ TEST_F(EditorTest, ReturnsTheExitKeyAndAnotherExitKeyAlsoEnds) {
 // Typing on an empty screen leaves the picture ShowText draws of the same text.
 TEST_F(EditorTest, TheEditedScreenIsWhatShowTextDraws) {
   ClearDevice();
-  EditFull("\"Lumaplot\" Home Del Home L 3*Right Ins X Ins Down Home 9*Right \"note\" Left Del "
-           "Down Home \"a b\" Home Del");
+  EditFull(
+      "\"Lumaplot\" Home Del Home L 3*Right Ins X Ins Down Home 9*Right \"note\" Left Del "
+      "Down Home \"a b\" Home Del");
   ASSERT_EQ(Line(1), "LumaXlot");
   ASSERT_EQ(Line(2), Tabs(9) + "not");
   ASSERT_EQ(Line(3), " b");
@@ -196,7 +183,8 @@ TEST_F(EditorTest, DeletingClearsTheCellsOnlyWhereTheTextWas) {
   EditFull("");
   const Framebuffer& fb = Screen();
   for (int y = 0; y < CharHeight; ++y) {
-    for (int x = 16; x < 24; ++x) EXPECT_EQ(fb.Pixels[static_cast<std::size_t>(y) * fb.Width + x], 0);
+    for (int x = 16; x < 24; ++x)
+      EXPECT_EQ(fb.Pixels[static_cast<std::size_t>(y) * fb.Width + x], 0);
   }
   // Beyond the text the picture is untouched.
   const Bytes after = PictureRows();
@@ -221,7 +209,7 @@ TEST(EditorCursor, IsOneRowBelowTheCellInTheTextColour) {
   const Rgb black = IndexToRgb(Screen(), 0);
   struct Wait {
     const char* Png;
-    int X, Y;   // the cursor's cell
+    int X, Y;  // the cursor's cell
   };
   for (const Wait& w : {Wait{"0001.png", 0, 0}, Wait{"0002.png", 8, 0}, Wait{"0003.png", 8, 8}}) {
     SCOPED_TRACE(w.Png);
@@ -344,7 +332,7 @@ TEST_F(AskLineTest, ShowsThePromptAndTheNameInTheField) {
 }
 
 TEST_F(AskLineTest, ANarrowScreenShortensTheField) {
-  const std::string prompt(74, '-');   // 75 columns with its blank: 5 are left
+  const std::string prompt(74, '-');  // 75 columns with its blank: 5 are left
   UseKeyScript("\"abcdefgh\" Enter");
   std::string s;
   bool cancelled = true;

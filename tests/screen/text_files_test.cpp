@@ -17,8 +17,8 @@
 #include "screen/text_buffer.h"
 #include "screen/text_editor.h"
 #include "screen/utils.h"
-#include "support/child_process.h"
 #include "screen_files_support.h"
+#include "support/child_process.h"
 
 namespace lumaplot {
 namespace {
@@ -94,7 +94,7 @@ TEST_F(TextFilesTest, LoadGivesTheSavedTextBackAndDrawsIt) {
   WriteSomeText();
   const std::vector<std::string> saved = AllLines();
   ASSERT_TRUE(SaveText(dir_ / "Text.txt"));
-  EXPECT_EQ(AllLines(), saved);   // only the positions behind the ends changed
+  EXPECT_EQ(AllLines(), saved);  // only the positions behind the ends changed
 
   PaintPicture(1);
   ShowText();
@@ -140,7 +140,7 @@ TEST_F(TextFilesTest, TheFileHoldsTheTagTheCountAnd3440PackedBytesOnEga) {
 struct HeightCase {
   const char* SavedOn;
   int SavedLines;
-  int Loaded;   // lines that come back on EGA
+  int Loaded;  // lines that come back on EGA
 };
 
 void PrintTo(const HeightCase& c, std::ostream* os) { *os << c.SavedOn; }
@@ -167,8 +167,8 @@ TEST_P(TextHeightTest, FillsTheLinesThisDisplayHas) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Displays, TextHeightTest,
-                         ::testing::Values(HeightCase{"vga", 59, 42},   // taller: the rest dropped
-                                           HeightCase{"cga", 24, 23},   // shorter: the rest emptied
+                         ::testing::Values(HeightCase{"vga", 59, 42},  // taller: the rest dropped
+                                           HeightCase{"cga", 24, 23},  // shorter: the rest emptied
                                            HeightCase{"ega", 43, 42}));
 
 TEST_F(TextFilesTest, ABlockOf81LinesOrMoreEndsInsideTheRecords) {
@@ -181,13 +181,13 @@ TEST_F(TextFilesTest, ABlockOf81LinesOrMoreEndsInsideTheRecords) {
 
 TEST_F(TextFilesTest, LoadingDrawsOverThePictureOnlyWhereTheTextHasCharacters) {
   WriteBytes(dir_ / "one.txt", TextFile(PackBlock([] {
-                Bytes b(3440, '\t');
-                b[0] = 3;
-                b[1] = 'A';
-                b[2] = '\t';
-                b[3] = 'B';
-                return b;
-              }())));
+               Bytes b(3440, '\t');
+               b[0] = 3;
+               b[1] = 'A';
+               b[2] = '\t';
+               b[3] = 'B';
+               return b;
+             }())));
   PaintPicture(2);
   const Bytes before = PictureRows();
   ASSERT_TRUE(LoadText(dir_ / "one.txt"));
@@ -247,17 +247,31 @@ INSTANTIATE_TEST_SUITE_P(
         BadTextCase{"TagLength5", [](const Bytes& g) { return WithByte(g, 0, 5); }},
         BadTextCase{"TagLength3", [](const Bytes& g) { return WithByte(g, 0, 3); }},
         BadTextCase{"OtherTag", [](const Bytes& g) { return WithByte(g, 4, 'S'); }},
-        BadTextCase{"ImageFile", [](const Bytes&) { return Bytes{5, 'I', 'M', 'A', 'G', 'E', 3, 0, 1, 0}; }},
+        BadTextCase{"ImageFile",
+                    [](const Bytes&) { return Bytes{5, 'I', 'M', 'A', 'G', 'E', 3, 0, 1, 0}; }},
         BadTextCase{"Empty", [](const Bytes&) { return Bytes{}; }},
         BadTextCase{"HeaderCut", [](const Bytes& g) { return Cut(g, 6); }},
         BadTextCase{"PackedBytesMissing", [](const Bytes& g) { return Cut(g, g.size() - 1); }},
-        BadTextCase{"TrailingByte", [](Bytes g) { g.push_back('\t'); return g; }},
+        BadTextCase{"TrailingByte",
+                    [](Bytes g) {
+                      g.push_back('\t');
+                      return g;
+                    }},
         BadTextCase{"CountTooLarge",
-                    [](Bytes g) { SetLittle16(g, 5, static_cast<std::uint16_t>(g.size())); return g; }},
-        BadTextCase{"CountZero", [](Bytes g) { g.resize(7); SetLittle16(g, 5, 0); return g; }},
+                    [](Bytes g) {
+                      SetLittle16(g, 5, static_cast<std::uint16_t>(g.size()));
+                      return g;
+                    }},
+        BadTextCase{"CountZero",
+                    [](Bytes g) {
+                      g.resize(7);
+                      SetLittle16(g, 5, 0);
+                      return g;
+                    }},
         BadTextCase{"NotWholeLines", [](const Bytes&) { return WithBlock(Bytes(3441, '\t')); }},
         BadTextCase{"NoLines", [](const Bytes&) { return WithBlock(Bytes(2, '\t')); }},
-        BadTextCase{"LineLongerThan80", [](const Bytes&) { return WithBlock(WithByte(Bytes(3440, '\t'), 81, 81)); }},
+        BadTextCase{"LineLongerThan80",
+                    [](const Bytes&) { return WithBlock(WithByte(Bytes(3440, '\t'), 81, 81)); }},
         BadTextCase{"LongerThanAnyDisplay",
                     [](const Bytes&) {
                       // 256 lines of runs: more text than a text file may hold.
@@ -266,7 +280,10 @@ INSTANTIATE_TEST_SUITE_P(
                       runs.push_back(0);
                       return TextFile(runs);
                     }},
-        BadTextCase{"RunCountIsTheLastByte", [](const Bytes&) { return TextFile(Bytes{'a', 'x', 'x', 'z'}); }}),
+        BadTextCase{"RunCountIsTheLastByte",
+                    [](const Bytes&) {
+                      return TextFile(Bytes{'a', 'x', 'x', 'z'});
+                    }}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // [SECTION] A missing file: error 8 and a new prompt
@@ -312,7 +329,8 @@ TEST(LoadText, TheMissingFileIsNamedInTheError) {
   StatusMessage(1, "* Error * 8 * LoadText * File none.txt not found", ErrorAttr);
   for (int y = PlotBottom + 1; y <= GetMaxY(); ++y) {
     for (int x = 0; x <= GetMaxX(); ++x) {
-      ASSERT_EQ(shot.At(x, y), IndexToRgb(Screen(), Screen().Pixels[static_cast<std::size_t>(y) * 640 + x]))
+      ASSERT_EQ(shot.At(x, y),
+                IndexToRgb(Screen(), Screen().Pixels[static_cast<std::size_t>(y) * 640 + x]))
           << x << "," << y;
     }
   }
@@ -325,8 +343,8 @@ TEST_F(TextFilesTest, AMissingDirectoryIsReportedWithTheSystemsReason) {
   const std::string name = dir_ / "missing/Text.txt";
   UseKeyScript("Enter");
   EXPECT_FALSE(SaveText(name));
-  EXPECT_TRUE(StatusShows("* Error * SaveText * Cannot write " + name + ": No such file or directory",
-                          ErrorAttr));
+  EXPECT_TRUE(StatusShows(
+      "* Error * SaveText * Cannot write " + name + ": No such file or directory", ErrorAttr));
   EXPECT_TRUE(dir_.Names().empty());
 }
 
@@ -340,7 +358,8 @@ TEST(SaveText, AWriteThatFailsKeepsTheOldFile) {
     ::setrlimit(RLIMIT_FSIZE, &limit);
     StartGraphics();
     EraseText();
-    for (int line = 1; line < TextLines; ++line) TextBuffer[line].Assign("line " + std::to_string(line * 7919));
+    for (int line = 1; line < TextLines; ++line)
+      TextBuffer[line].Assign("line " + std::to_string(line * 7919));
     UseKeyScript("Enter");
     const bool saved = SaveText(dir / "Text.txt");
     const bool shown = StatusShows(
