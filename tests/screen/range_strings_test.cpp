@@ -18,6 +18,13 @@ namespace {
 
 using testing::RunInChild;
 
+// A range string in a test's name: in brackets, blanks and tabs made visible.
+std::string Shown(const std::string& s) {
+  std::string shown = "[";
+  for (char c : s) shown += c == ' ' ? "_" : c == '\t' ? "TAB" : std::string(1, c);
+  return shown + "]";
+}
+
 std::vector<int> Values(const std::string& s, int maxValue) {
   RangeValues values;
   Byte count = 0;
@@ -47,7 +54,7 @@ struct ListCase {
   std::vector<int> Expected;
 };
 inline void PrintTo(const ListCase& c, std::ostream* os) {
-  *os << "\"" << c.Text << "\" max " << c.MaxValue;
+  *os << Shown(c.Text) << " max " << c.MaxValue;
 }
 
 class DefAttrTest : public ::testing::TestWithParam<ListCase> {};
@@ -95,7 +102,7 @@ struct SyntaxCase {
   const char* Text;
   const char* Named;  // the text the message names
 };
-inline void PrintTo(const SyntaxCase& c, std::ostream* os) { *os << "\"" << c.Text << "\""; }
+inline void PrintTo(const SyntaxCase& c, std::ostream* os) { *os << Shown(c.Text); }
 
 class DefAttrSyntaxTest : public ::testing::TestWithParam<SyntaxCase> {};
 
@@ -150,7 +157,7 @@ struct AssignCase {
   std::map<int, int> Changed;  // curve -> value; every other entry keeps 99
 };
 inline void PrintTo(const AssignCase& c, std::ostream* os) {
-  *os << "\"" << c.Indices << "\" <- \"" << c.Values << "\"";
+  *os << Shown(c.Indices) << " to " << Shown(c.Values);
 }
 
 class SetAttrTableTest : public ::testing::TestWithParam<AssignCase> {};

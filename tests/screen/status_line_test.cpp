@@ -85,7 +85,7 @@ struct MenuKeysCase {
   const char* Keys;
   int Chosen;
 };
-inline void PrintTo(const MenuKeysCase& c, std::ostream* os) { *os << "\"" << c.Keys << "\""; }
+inline void PrintTo(const MenuKeysCase& c, std::ostream* os) { *os << "[" << c.Keys << "]"; }
 
 class MenuBarKeysTest : public StatusLineTest,
                         public ::testing::WithParamInterface<MenuKeysCase> {};
@@ -143,7 +143,7 @@ struct AnswerCase {
   const char* Keys;
   bool Answer;
 };
-inline void PrintTo(const AnswerCase& c, std::ostream* os) { *os << "\"" << c.Keys << "\""; }
+inline void PrintTo(const AnswerCase& c, std::ostream* os) { *os << "[" << c.Keys << "]"; }
 
 class AskYesNoTest : public StatusLineTest, public ::testing::WithParamInterface<AnswerCase> {};
 
