@@ -1,0 +1,243 @@
+// [SECTION] Contents
+//   Start-up: driver directory, Demoe.txt, data sets, graphics, EGA warning
+//   The tour: line plots (steps 1-10), charts (11-14), splines (15-16),
+//   dynamic plotting (17), the closing boxes (18)
+#include "demo/tour.h"
+
+#include "charts/bar_chart.h"
+#include "charts/chart_labels.h"
+#include "charts/histogram.h"
+#include "charts/pie_chart.h"
+#include "demo/demo_data.h"
+#include "demo/demo_hooks.h"
+#include "demo/demo_text.h"
+#include "platform/environment.h"
+#include "platform/graph.h"
+#include "platform/program.h"
+#include "plot/attributes.h"
+#include "plot/data_hooks.h"
+#include "plot/plot.h"
+#include "plot/settings.h"
+#include "screen/errors.h"
+#include "screen/status_line.h"
+#include "spline/spline_plot.h"
+#include "windows/function_windows.h"
+
+namespace lumaplot {
+namespace {
+
+constexpr std::size_t MaxDriverPath = 80;
+constexpr const char* AllCurves = "1..16";
+
+// [SECTION] The line plots
+
+void LinePlots() {
+  // Step 2: the first plot, lines without markers.
+  SetMarkerTypes(AllCurves, "0");
+  SetCurveStyles(AllCurves, "1");
+  SetLabels("Plot(X,Y) Procedure.      Lumaplot 3.0", "Label X", "Label Y");
+  Plot(DemoX, DemoY);
+
+  // Step 3: a denser grid.
+  DemoText(3, false);
+  XIntervals = 20;
+  YIntervals = 20;
+  SetLabels("Grid Density Changed.     Lumaplot 3.0", "Label X", "Label Y");
+  Plot(DemoX, DemoY);
+  XIntervals = 8;
+  YIntervals = 8;
+
+  // Step 4: the 16 line styles.
+  DemoText(17, false);
+  SetCurveStyles(AllCurves, AllCurves);
+  ContinuousPattern = true;
+  SetLabels("16 Line Styles Available.   Lumaplot 3.0", "Label X", "Label Y");
+  Plot(DemoX, DemoY);
+
+  // Step 5: the 16 marker types.
+  DemoText(4, false);
+  SetMarkerTypes(AllCurves, AllCurves);
+  SetCurveStyles(AllCurves, "1");
+  ContinuousPattern = false;
+  SetLabels("16 Marker Types Available.    Lumaplot 3.0", "Label X", "Label Y");
+  Plot(DemoX, DemoY);
+
+  // Step 6: bigger markers.
+  DemoText(5, false);
+  MarkerSize = 10;
+  SetLabels("Change Marker Size.   Lumaplot 3.0", "Label X", "Label Y");
+  Plot(DemoX, DemoY);
+
+  // Step 7: thick lines in the 16 styles, no markers.
+  DemoText(6, false);
+  SetLabels("Line thickness can be changed.  Lumaplot 3.0", "Label X", "Label Y");
+  SetCurveWidths(AllCurves, "3");
+  SetCurveStyles(AllCurves, AllCurves);
+  SetMarkerTypes(AllCurves, "0");
+  ContinuousPattern = true;
+  Plot(DemoX, DemoY);
+
+  // Step 8: four sub-plots; the first three return at once without the menu.
+  DemoText(7, false);
+  ContinuousPattern = false;
+  SetCurveWidths(AllCurves, "1");
+  SetCurveStyles(AllCurves, "1");
+  StatusLineOn = false;
+  SetLabels("SubPlot Procedure. Lumaplot 3.0", "", "");
+  FullViewPort();
+  ClearViewPort();
+  for (Byte k = 1; k <= 3; ++k) {
+    SubPlot(2, 2, k);
+    Plot(DemoX, DemoY);
+  }
+  StatusLineOn = true;
+  SubPlot(2, 2, 4);
+  Plot(DemoX, DemoY);
+
+  // Step 9: manual axis limits, the Y label horizontal.
+  DemoText(8, false);
+  SubPlot(1, 1, 1);
+  Axis(10, -10, 60, 30);
+  SetLabels("Manual Axes Limits Reassigning.    Lumaplot 3.0", "", "Label Y");
+  VerticalYLabel = false;
+  Plot(DemoX, DemoY);
+
+  // Step 10: equal scaling of both axes, limits automatic again.
+  DemoText(9, false);
+  SetLabels("Square Plot Demonstration.    Lumaplot 3.0", "", "Label Y");
+  VerticalYLabel = true;
+  Axis(MissingValue, MissingValue, MissingValue, MissingValue);
+  SquareOn(1, 1);
+  Plot(DemoX, DemoY);
+}
+
+// [SECTION] The charts
+
+void Charts() {
+  // Step 11: a pie with sectors 2 and 5 pulled out, rows labelled as years.
+  DemoText(10, false);
+  SquareOff();
+  GetLabel = YearLabel;
+  SetLabels("PieChart Demo.       Lumaplot 3.0", "", "");
+  ExplodedSectors = {2, 5};
+  PieChart(PieData, 1);
+
+  // Step 12: bars with a gap between the groups.
+  DemoText(11, false);
+  GetLabel = YearLabel;
+  SetLabels("BarChart Demo.       Lumaplot 3.0", "Profits In Branches; 1985 = 100%", "%");
+  BarGap = 1.0;
+  BarChart(BarData);
+
+  // Step 13: a histogram.
+  DemoText(12, false);
+  SetLabels("Frequency Histogram", "", "");
+  Hist(HistData, 1);
+
+  // Step 14: four charts in a 2 x 2 grid.
+  DemoText(17, false);
+  SetLabels("\"Thick\" Bars  Lumaplot 3.0", "", "");
+  SubPlot(2, 2, 1);
+  BarChart(BarData);
+  ThickBars = false;
+  SubPlot(2, 2, 2);
+  SetLabels("\"Thin\" Bars  Lumaplot 3.0", "", "");
+  BarChart(BarData);
+  SubPlot(2, 2, 3);
+  SetLabels("PieChart  Lumaplot 3.0", "", "");
+  PieChart(PieData, 2);
+  SubPlot(2, 2, 4);
+  SetLabels("Histogram  Lumaplot 3.0", "", "");
+  Hist(HistData, 2);
+}
+
+// [SECTION] The splines
+
+void Splines() {
+  // Step 15: new data, 5 curves of 7 points; markers on again.
+  MakeSplineData();
+  SetMarkerTypes(AllCurves, AllCurves);
+
+  // Step 16: global splines, then local ones drawn over them in other colours.
+  DemoText(13, true);
+  GlobalSpline = true;
+  SetCurveStyles(AllCurves, AllCurves);
+  SubPlot(1, 1, 1);
+  SetLabels("Spline Demo. Global And Local Splines. Lumaplot 3.0", "", "");
+  PlotSpline(DemoX, DemoY);
+  HoldOn();
+  GlobalSpline = false;
+  SetCurveColors(AllCurves, "6..15");
+  PlotSpline(DemoX, DemoY);
+  HoldOff();
+}
+
+// [SECTION] Dynamic plotting
+
+struct WalkWindowSpec {
+  const char* Title;
+  Real XMin, YMin, XMax, YMax;
+};
+
+constexpr WalkWindowSpec WalkWindows[WalkCount] = {
+    {"Window N1  Lumaplot 3.0", -0.5, -2.5, 3.5, 1.5},
+    {"Window N2  Lumaplot 3.0", -2.0, -3.0, 2.0, 2.0},
+    {"Window N3  Lumaplot 3.0", -1.0, -2.5, 2.5, 1.5},
+    {"Window N4  Lumaplot 3.0", -3.0, -2.5, 1.2, 1.5},
+};
+
+void DynamicPlot() {
+  // Step 17: four windows, one walk each, growing step by step.
+  DemoText(14, true);
+  NRowX = DemoRows;
+  NRowY = DemoRows;
+  SetMarkerTypes(AllCurves, "0");
+  for (int w = 1; w <= WalkCount; ++w) {
+    const WalkWindowSpec& spec = WalkWindows[w - 1];
+    SetLabels(spec.Title, "", "");
+    SubPlot(2, 2, static_cast<Byte>(w));
+    InitWindow(spec.XMin, spec.YMin, spec.XMax, spec.YMax, ByteSet{w});
+  }
+  DPlot(WalkXFunction, WalkYFunction);
+}
+
+}  // namespace
+
+// [SECTION] Start-up
+
+void StartDemo(const std::string& shareDir) {
+  DriverPath = DriverPathSetting().substr(0, MaxDriverPath);
+
+  const std::string demoFile = FindDemoFile(shareDir);
+  if (demoFile.empty()) NewError(true, "Plotshow", DemoFileName, ErrFileNotFound);
+  if (!OpenDemoFile(demoFile)) NewError(true, "Plotshow", DemoFileName, ErrFileNotFound);
+
+  MakeLineData();
+  MakeChartData();
+
+  InitGraphMode();
+  int driver = Detect;
+  int mode = 0;
+  DetectGraph(driver, mode);
+  if (driver != EGA) NewError(false, "", "Attention : Demo is tested in EGA mode only", FirstCallerCode);
+
+  // Step 1.
+  DemoText(1, true);
+  DemoText(2, true);
+}
+
+void RunTour() {
+  LinePlots();
+  Charts();
+  Splines();
+  DynamicPlot();
+
+  // Step 18: the closing boxes.
+  DemoText(15, false);
+  DemoText(16, true);
+  CloseDemoFile();
+  CloseGraphMode();
+  EndProgram(0);
+}
+
+}  // namespace lumaplot
