@@ -12,12 +12,14 @@
 #include "matrix/real_matrix.h"
 #include "plot/data_hooks.h"
 
-// Screen services: status line, errors, utilities, range strings, graphic text.
+// Screen services: status line, errors, utilities, range strings, graphic text,
+// PNG pictures of the screen.
 #include "screen/status_line.h"
 #include "screen/errors.h"
 #include "screen/utils.h"
 #include "screen/range_strings.h"
 #include "screen/text_buffer.h"
+#include "screen/screen_png.h"
 
 // The plot engine: settings and start-up, limits, axes, curve attributes, Plot.
 #include "plot/settings.h"

@@ -1,0 +1,26 @@
+// What the converters share: the command line, reading the input file, and
+// their messages.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace lumaplot::tools {
+
+// "prog INPUT [OUTPUT]"; OUTPUT defaults to INPUT with its extension replaced
+// by .png. --help prints the usage. False (usage on standard error) on a wrong
+// command line or when the output would be the input itself.
+bool ParseInputOutput(const char* program, int argc, char** argv, const char* usage, std::string& input,
+                      std::string& output);
+
+// Reads path into bytes, at most maxBytes of them. False with the reason (a
+// directory, a missing or unreadable file, one too large for its kind).
+bool ReadFileBytes(const std::string& path, std::size_t maxBytes, std::vector<std::uint8_t>& bytes,
+                   std::string& why);
+
+// Writes "program: file: why" to standard error; returns the exit status 1.
+int Complain(const char* program, const std::string& file, const std::string& why);
+
+}  // namespace lumaplot::tools
