@@ -50,6 +50,11 @@ void DrawPicture() {
 
 }  // namespace
 
+// The window's system libraries (D-Bus, the X libraries SDL loads and unloads)
+// keep allocations to the end of the process; in a sanitizer build they are
+// not this program's leaks to report.
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+
 int main(int argc, char** argv) {
   if (argc != 2 && argc != 3) {
     std::fprintf(stderr, "usage: window_probe <framebuffer.png> [polls]\n");
