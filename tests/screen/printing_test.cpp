@@ -20,53 +20,6 @@ namespace {
 
 using namespace lumaplot::testing;
 
-constexpr int EgaBands = 43;
-
-// The column bytes of a band as the printout defines them, straight from the
-// framebuffer: bit 7 the top row, rows below PlotBottom blank.
-Bytes ExpectedColumns(int band) {
-  const Framebuffer& fb = Screen();
-  Bytes columns(static_cast<std::size_t>(fb.Width), 0);
-  for (int x = 0; x < fb.Width; ++x) {
-    for (int row = 0; row < 8; ++row) {
-      const int y = band * 8 + row;
-      if (y <= PlotBottom && fb.Pixels[static_cast<std::size_t>(y) * fb.Width + x] != 0) {
-        columns[static_cast<std::size_t>(x)] |= static_cast<Byte>(0x80 >> row);
-      }
-    }
-  }
-  return columns;
-}
-
-struct Job {
-  int Passes = 1;
-  Byte Mode = 6;
-  bool Invert = false;
-  int Bands = EgaBands;  // bands sent
-  bool Closed = true;    // the closing ESC "2" was sent
-};
-
-Bytes ExpectedStream(const Job& job) {
-  Bytes out{27, '3', 24};
-  const int count = GetMaxX() + 1;
-  for (int band = 0; band < job.Bands; ++band) {
-    const Bytes columns = ExpectedColumns(band);
-    for (int pass = 0; pass < job.Passes; ++pass) {
-      if (job.Mode == 1) {
-        out.insert(out.end(), {27, 'L'});
-      } else {
-        out.insert(out.end(), {27, '*', job.Mode});
-      }
-      out.insert(out.end(), {static_cast<Byte>(count % 256), static_cast<Byte>(count / 256)});
-      for (Byte c : columns) out.push_back(job.Invert ? static_cast<Byte>(~c) : c);
-      out.push_back(13);
-    }
-    out.push_back(10);
-  }
-  if (job.Closed) out.insert(out.end(), {27, '2'});
-  return out;
-}
-
 class PrintingTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -110,7 +63,7 @@ TEST_F(PrintingTest, TwiceSendsEveryBandTwiceThenOneLineFeed) {
   PaintPicture(2);
   UseKeyScript("Right Enter");
   PrintScreen(false, 6, false);
-  Job twice;
+  PrintJob twice;
   twice.Passes = 2;
   EXPECT_STREAM(Printed(), ExpectedStream(twice));
 }
@@ -129,7 +82,7 @@ TEST_P(DensityTest, SelectsTheBitImageMode) {
   PaintPicture(3);
   UseKeyScript("Enter");
   PrintScreen(false, static_cast<Byte>(GetParam().Density), false);
-  Job job;
+  PrintJob job;
   job.Mode = GetParam().Mode;
   EXPECT_STREAM(Printed(), ExpectedStream(job));
 }
@@ -169,7 +122,7 @@ TEST_F(PrintingTest, ColumnBytesOfKnownPixelsAndTheirInverse) {
   // Below PlotBottom there are no pixels to print: inverted, dots everywhere.
   EXPECT_EQ(inverted[band42 + 9], 0x3F);
   EXPECT_EQ(inverted[band42 + 8], 0xFF);
-  Job job;
+  PrintJob job;
   job.Invert = true;
   EXPECT_STREAM(inverted, ExpectedStream(job));
 }
@@ -235,7 +188,7 @@ TEST_P(PrintBreakTest, StopsOrGoesOn) {
   PaintPicture(5);
   UseKeyScript(GetParam().Keys);
   PrintScreen(false, 6, false);
-  Job job;
+  PrintJob job;
   job.Bands = GetParam().Bands;
   job.Closed = GetParam().Closed;
   EXPECT_STREAM(Printed(), ExpectedStream(job));

@@ -118,6 +118,55 @@ inline void SetLittle16(Bytes& b, std::size_t at, std::uint16_t v) {
   b.at(at + 1) = static_cast<Byte>(v >> 8);
 }
 
+// [SECTION] The printout
+
+inline constexpr int EgaBands = 43;
+
+// The column bytes of a band as the printout defines them, straight from the
+// framebuffer: bit 7 the top row, rows below PlotBottom blank.
+inline Bytes ExpectedColumns(int band) {
+  const Framebuffer& fb = Screen();
+  Bytes columns(static_cast<std::size_t>(fb.Width), 0);
+  for (int x = 0; x < fb.Width; ++x) {
+    for (int row = 0; row < 8; ++row) {
+      const int y = band * 8 + row;
+      if (y <= PlotBottom && fb.Pixels[static_cast<std::size_t>(y) * fb.Width + x] != 0) {
+        columns[static_cast<std::size_t>(x)] |= static_cast<Byte>(0x80 >> row);
+      }
+    }
+  }
+  return columns;
+}
+
+struct PrintJob {
+  int Passes = 1;
+  Byte Mode = 6;
+  bool Invert = false;
+  int Bands = EgaBands;  // bands sent
+  bool Closed = true;    // the closing ESC "2" was sent
+};
+
+inline Bytes ExpectedStream(const PrintJob& job) {
+  Bytes out{27, '3', 24};
+  const int count = GetMaxX() + 1;
+  for (int band = 0; band < job.Bands; ++band) {
+    const Bytes columns = ExpectedColumns(band);
+    for (int pass = 0; pass < job.Passes; ++pass) {
+      if (job.Mode == 1) {
+        out.insert(out.end(), {27, 'L'});
+      } else {
+        out.insert(out.end(), {27, '*', job.Mode});
+      }
+      out.insert(out.end(), {static_cast<Byte>(count % 256), static_cast<Byte>(count / 256)});
+      for (Byte c : columns) out.push_back(job.Invert ? static_cast<Byte>(~c) : c);
+      out.push_back(13);
+    }
+    out.push_back(10);
+  }
+  if (job.Closed) out.insert(out.end(), {27, '2'});
+  return out;
+}
+
 // A PNG file's pixels as RGB, row by row; empty when it cannot be read.
 struct RgbPicture {
   int Width = 0, Height = 0;
