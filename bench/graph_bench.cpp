@@ -156,30 +156,21 @@ void BM_PieSlice(benchmark::State& state) {
 }
 BENCHMARK(BM_PieSlice);
 
+// A screen-wide line of text at magnification state.range(0).
 void BM_Text(benchmark::State& state) {
   Open();
-  const std::string line(80, 'W');
+  const int size = static_cast<int>(state.range(0));
+  SetTextStyle(DefaultFont, HorizDir, size);
+  const std::string line(static_cast<std::size_t>(80 / size), 'W');
   int i = 0;
   for (auto _ : state) {
-    OutTextXY(0, (i * 8) % 340, line);
+    OutTextXY(0, (i * 8 * size) % (350 - 8 * size), line);
     ++i;
   }
-  state.counters["chars/s"] = benchmark::Counter(80, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["chars/s"] = benchmark::Counter(static_cast<double>(line.size()),
+                                                 benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_Text);
-
-void BM_TextSize2(benchmark::State& state) {
-  Open();
-  SetTextStyle(DefaultFont, HorizDir, 2);
-  const std::string line(40, 'W');
-  int i = 0;
-  for (auto _ : state) {
-    OutTextXY(0, (i * 16) % 330, line);
-    ++i;
-  }
-  state.counters["chars/s"] = benchmark::Counter(40, benchmark::Counter::kIsIterationInvariantRate);
-}
-BENCHMARK(BM_TextSize2);
+BENCHMARK(BM_Text)->Arg(1)->Arg(2);
 
 // [SECTION] Images: a tenth of the largest screens
 

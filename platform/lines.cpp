@@ -25,7 +25,44 @@ using Wide = __int128;
 constexpr std::uint16_t SolidPattern = 0xFFFF;
 
 // Smallest integer >= p / q for q > 0.
-Wide CeilDiv(Wide p, Wide q) { return p >= 0 ? (p + q - 1) / q : -((-p) / q); }
+template <typename T>
+T CeilDiv(T p, T q) {
+  return p >= 0 ? (p + q - 1) / q : -((-p) / q);
+}
+
+// A line along its major axis a from (a1, b1): n major steps, m minor steps
+// in direction sb; and the clip rectangle in the same axes.
+struct ClipLine {
+  Coord A1, B1, N, M, Sb, A0Clip, A1Clip, B0Clip, B1Clip;
+};
+
+struct ClippedSteps {
+  Coord First, Last;    // steps inside the clip
+  Coord TFirst, TLast;  // t(First), t(Last)
+  Coord Rem;            // (2 * First * m + n) mod 2n: the stepping remainder at First
+};
+
+// The steps i of the line inside the clip, solving t(i) for the minor-axis
+// bounds; T must hold products of two coordinates. False when none is inside.
+template <typename T>
+bool ClipSteps(const ClipLine& l, ClippedSteps* out) {
+  const T n = l.N, m = l.M;
+  T first = std::max<T>(0, l.A0Clip - l.A1);
+  T last = std::min<T>(n, l.A1Clip - l.A1);
+  const T tLow = l.Sb > 0 ? l.B0Clip - l.B1 : l.B1 - l.B1Clip;
+  const T tHigh = l.Sb > 0 ? l.B1Clip - l.B1 : l.B1 - l.B0Clip;
+  if (tHigh < 0 || tLow > m) return false;
+  if (tLow > 0) first = std::max<T>(first, CeilDiv<T>((2 * tLow - 1) * n, 2 * m));
+  if (tHigh < m) last = std::min<T>(last, CeilDiv<T>((2 * tHigh + 1) * n, 2 * m) - 1);
+  if (first > last) return false;
+  const T num = 2 * first * m + n;
+  out->First = static_cast<Coord>(first);
+  out->Last = static_cast<Coord>(last);
+  out->TFirst = static_cast<Coord>(num / (2 * n));
+  out->TLast = static_cast<Coord>((2 * last * m + n) / (2 * n));
+  out->Rem = static_cast<Coord>(num % (2 * n));
+  return true;
+}
 
 }  // namespace
 
@@ -71,32 +108,28 @@ void ThinLine(Coord x1, Coord y1, Coord x2, Coord y2, std::uint8_t color, std::u
   const Coord a0Clip = majorX ? clip.X0 : clip.Y0, a1Clip = majorX ? clip.X1 : clip.Y1;
   const Coord b0Clip = majorX ? clip.Y0 : clip.X0, b1Clip = majorX ? clip.Y1 : clip.X1;
 
-  // Steps i with a inside the clip.
-  Wide first = std::max<Wide>(0, a0Clip - a1);
-  Wide last = std::min<Wide>(n, a1Clip - a1);
-  // Steps with b inside: t(i) within [tLow, tHigh].
-  const Coord tLow = sb > 0 ? b0Clip - b1 : b1 - b1Clip;
-  const Coord tHigh = sb > 0 ? b1Clip - b1 : b1 - b0Clip;
-  if (tHigh < 0 || tLow > m) return;
-  if (tLow > 0) first = std::max<Wide>(first, CeilDiv(Wide(2 * tLow - 1) * n, Wide(2) * m));
-  if (tHigh < m) last = std::min<Wide>(last, CeilDiv(Wide(2 * tHigh + 1) * n, Wide(2) * m) - 1);
-  if (first > last) return;
-
   const Coord n2 = 2 * n, m2 = 2 * m;
-  const Wide num = Wide(2) * first * m + n;
-  Coord rem = static_cast<Coord>(num % n2);
-  const Coord t0 = static_cast<Coord>(num / n2);
-  const Coord i0 = static_cast<Coord>(first), i1 = static_cast<Coord>(last);
+  Coord i0 = 0, i1 = n, t0 = 0, t1 = m, rem = n;
+  if (!clip.Contains(x1, y1) || !clip.Contains(x2, y2)) {
+    const ClipLine line{a1, b1, n, m, sb, a0Clip, a1Clip, b0Clip, b1Clip};
+    // 64-bit products suffice while every coordinate is within +-2^29.
+    constexpr Coord Limit = Coord{1} << 29;
+    const auto near = [](Coord v) { return v >= -Limit && v < Limit; };
+    const bool small = near(x1) && near(y1) && near(x2) && near(y2);
+    ClippedSteps steps;
+    if (!(small ? ClipSteps<Coord>(line, &steps) : ClipSteps<Wide>(line, &steps))) return;
+    i0 = steps.First;
+    i1 = steps.Last;
+    t0 = steps.TFirst;
+    t1 = steps.TLast;
+    rem = steps.Rem;
+  }
 
   const Coord w = Graph.Fb.Width;
   const Coord startA = a1 + i0, startB = b1 + sb * t0;
   const Coord sx = majorX ? startA : startB, sy = majorX ? startB : startA;
   CheckInside(sx, sy, "a line");
-  {
-    const Wide tEnd = (Wide(2) * i1 * m + n) / n2;
-    const Coord endB = b1 + sb * static_cast<Coord>(tEnd);
-    CheckInside(majorX ? a1 + i1 : endB, majorX ? endB : a1 + i1, "a line");
-  }
+  CheckInside(majorX ? a1 + i1 : b1 + sb * t1, majorX ? b1 + sb * t1 : a1 + i1, "a line");
   std::uint8_t* p = PixelAddress(sx, sy);
   const Coord count = i1 - i0 + 1;
 
