@@ -1,6 +1,7 @@
 // Per-curve attributes: six tables of 100 entries filled from range strings,
 // read by the drawing routines only through six replaceable hooks. Curve N
-// uses entry ((N - 1) mod 100) + 1.
+// uses entry ((N - 1) mod 100) + 1, the modulo taken so that a number below 1
+// stays inside the table too (curve 0 is entry 100).
 #pragma once
 
 #include <cstdint>
@@ -13,7 +14,8 @@ namespace lumaplot {
 using AttributeTable = OneBased<Byte, 100>;
 using AttributeHook = Byte (*)(std::int32_t curve);
 
-// Tables, with their start-up contents.
+// Tables, with their start-up contents. They are constant-initialised: the
+// contents are there before any start-up code of any module runs.
 extern AttributeTable CurveColors;    // "1..15"
 extern AttributeTable MarkerColors;   // "2..15,1"
 extern AttributeTable CurveStyles;    // "1..16"

@@ -75,7 +75,10 @@ bool AskYesNo(const std::string& prompt);
 void CheckBreakKey(std::uint16_t key, const std::string& prefix, bool& stop);
 
 // items: "$ Continue $ Edit $ ... $". Returns the number (from 1) of the item
-// chosen with the arrows and Enter; Alt-X asks to end the program.
+// chosen with the arrows (wrapping round) and Enter; typed-ahead keys are
+// discarded. Alt-X asks "Terminate programm  Y/N ?": Y leaves graphics mode and
+// ends the program, N draws the menu again on item 1. A menu without any item
+// returns 0 on Enter.
 std::uint16_t MenuBar(const std::string& title, const std::string& items);
 
 }  // namespace lumaplot
