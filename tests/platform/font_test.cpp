@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "support/child_process.h"
+#include "support/framebuffer_compare.h"
 
 namespace lumaplot {
 namespace {
@@ -228,6 +229,28 @@ TEST(FontTest, EveryCharacterTheTextEditorTypesHasItsOwnVisibleGlyph) {
   for (int blank : {0, 32, 255}) {
     for (int r = 0; r < 8; ++r) EXPECT_EQ(Font8x8[blank][r], 0) << blank;
   }
+}
+
+// For a person to look at: the 16 x 16 character set, 4 times enlarged, in
+// MismatchDirectory()/charset.png. Run with --gtest_also_run_disabled_tests.
+TEST(FontTest, DISABLED_WriteCharacterSetPicture) {
+  Framebuffer fb;
+  fb.Width = fb.Height = 16 * 10;
+  fb.Palette[15] = 63;   // white
+  fb.Pixels.assign(static_cast<std::size_t>(fb.Width) * fb.Height, 0);
+  for (int c = 0; c < 256; ++c) {
+    for (int r = 0; r < 8; ++r) {
+      for (int b = 0; b < 8; ++b) {
+        const std::size_t x = static_cast<std::size_t>(c % 16 * 10 + 1 + b);
+        const std::size_t y = static_cast<std::size_t>(c / 16 * 10 + 1 + r);
+        if ((Font8x8[c][r] << b) & 0x80) fb.Pixels[y * static_cast<std::size_t>(fb.Width) + x] = 15;
+      }
+    }
+  }
+  std::string error;
+  const std::string path = testing::MismatchDirectory() + "/charset.png";
+  ASSERT_TRUE(testing::WriteFramebufferPng(fb, path, 4, &error)) << error;
+  std::printf("wrote %s\n", path.c_str());
 }
 
 // [SECTION] The generator
