@@ -8,6 +8,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "screen/errors.h"
+
 namespace lumaplot {
 namespace {
 
@@ -135,6 +137,17 @@ bool InputFile::AtEnd() {
 std::string FileErrorLine(const std::string& procName, const std::string& verb,
                           const std::string& fileName, const std::string& reason) {
   return "* Error * " + procName + " * Cannot " + verb + " " + fileName + ": " + reason;
+}
+
+bool ReportFileError(const std::string& procName, const std::string& verb,
+                     const std::string& fileName, const std::string& reason) {
+  NewError(false, procName, FileErrorLine(procName, verb, fileName, reason), FirstCallerCode);
+  return false;
+}
+
+bool IsCountedTag(unsigned length, const char* chars, const char* tag) {
+  const std::size_t n = std::strlen(tag);
+  return length == n && std::memcmp(chars, tag, n) == 0;
 }
 
 }  // namespace lumaplot

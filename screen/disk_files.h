@@ -65,4 +65,13 @@ class InputFile {
 std::string FileErrorLine(const std::string& procName, const std::string& verb,
                           const std::string& fileName, const std::string& reason);
 
+// Shows that line as a non-fatal error (a caller's own text, code 101) and
+// waits for a key. Returns false, for the caller's own return.
+bool ReportFileError(const std::string& procName, const std::string& verb,
+                     const std::string& fileName, const std::string& reason);
+
+// A file's tag, stored as a counted string: its length byte and characters
+// equal the tag's.
+bool IsCountedTag(unsigned length, const char* chars, const char* tag);
+
 }  // namespace lumaplot

@@ -16,7 +16,6 @@ namespace lumaplot {
 namespace {
 
 constexpr std::size_t MaxName = 80;
-constexpr std::uint16_t FileErrorCode = FirstCallerCode;  // the line is shown as it stands
 
 struct StripGeometry {
   int Rows;            // R = (GetMaxY + 1) div 10
@@ -77,12 +76,6 @@ bool Refuse(std::uint16_t code) {
   return false;
 }
 
-bool ReportFileError(const char* procName, const char* verb, const std::string& name,
-                     const std::string& reason) {
-  NewError(false, procName, FileErrorLine(procName, verb, name, reason), FileErrorCode);
-  return false;
-}
-
 // Reads, checks and puts the image; false once a refusal has been reported.
 bool LoadImageFile(const std::string& name) {
   InputFile file(name);
@@ -130,9 +123,7 @@ bool LoadImageFile(const std::string& name) {
 
 }  // namespace
 
-bool ImageFileHeader::HasImageTag() const {
-  return TagLength == sizeof Tag && std::memcmp(Tag, ImageTag, sizeof Tag) == 0;
-}
+bool ImageFileHeader::HasImageTag() const { return IsCountedTag(TagLength, Tag, ImageTag); }
 
 bool SaveScreen(const std::string& fileName) {
   const std::string name = fileName.substr(0, MaxName);

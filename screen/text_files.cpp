@@ -16,19 +16,12 @@ namespace lumaplot {
 namespace {
 
 constexpr std::size_t MaxName = 80;
-constexpr std::uint16_t FileErrorCode = FirstCallerCode;  // the line is shown as it stands
-constexpr std::size_t RecordBytes = sizeof(TextRecord);   // 81
+constexpr std::size_t RecordBytes = sizeof(TextRecord);  // 81
 constexpr Byte FillerByte = TabChar;
 constexpr int FieldLength = 20;  // the file-name field of the re-prompt
 
 bool Refuse() {
   NewError(false, "LoadText", "", ErrInvalidFile);
-  return false;
-}
-
-bool ReportFileError(const char* procName, const char* verb, const std::string& name,
-                     const std::string& reason) {
-  NewError(false, procName, FileErrorLine(procName, verb, name, reason), FileErrorCode);
   return false;
 }
 
@@ -42,9 +35,7 @@ bool RecordsAreLines(const Byte* block, std::size_t records) {
 
 }  // namespace
 
-bool TextFileHeader::HasTextTag() const {
-  return TagLength == sizeof Tag && std::memcmp(Tag, TextTag, sizeof Tag) == 0;
-}
+bool TextFileHeader::HasTextTag() const { return IsCountedTag(TagLength, Tag, TextTag); }
 
 bool SaveText(const std::string& fileName) {
   const std::string name = fileName.substr(0, MaxName);
