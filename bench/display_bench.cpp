@@ -3,7 +3,6 @@
 // RGB, a snapshot PNG at a wait, and one present of the window (SDL's
 // offscreen video driver, so no display is needed).
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <cstdlib>
@@ -47,15 +46,17 @@ void BM_FramebufferToRgb(benchmark::State& state) {
   if (!Open("headless")) std::abort();
   Stripes();
   for (auto _ : state) benchmark::DoNotOptimize(FramebufferToRgb(Screen()).Pixels.data());
-  state.counters["pixels/s"] = benchmark::Counter(640 * 350, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["pixels/s"] =
+      benchmark::Counter(640 * 350, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_FramebufferToRgb);
 
 void BM_SnapshotPng(benchmark::State& state) {
   if (!Open("headless")) std::abort();
   Stripes();
-  const std::string path =
-      (std::filesystem::temp_directory_path() / ("lumaplot_bench_" + std::to_string(getpid()) + ".png")).string();
+  const std::string path = (std::filesystem::temp_directory_path() /
+                            ("lumaplot_bench_" + std::to_string(getpid()) + ".png"))
+                               .string();
   for (auto _ : state) {
     if (!WriteScreenPng(path)) {
       state.SkipWithError("cannot write the PNG");

@@ -34,7 +34,7 @@ bool OpenDisplay(const AdapterInfo& adapter) {
     std::string why;
     Current = display::OpenWindow(adapter, &why);
     if (Current) {
-      RestoreTerminal();   // keys come from the window now
+      RestoreTerminal();  // keys come from the window now
       return true;
     }
     if (choice == DisplayChoice::Window) {

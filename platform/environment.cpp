@@ -66,8 +66,8 @@ std::optional<double> ScaleSetting() {
   if (value.empty()) return std::nullopt;
   const std::optional<double> v = ParseNumber(value);
   if (!v || *v < 0.25 || *v > 16) {
-    BadSetting("LUMAPLOT_SCALE",
-               "bad scale " + Quoted(value) + " (a number from 0.25 to 16, or empty to fit the screen)");
+    BadSetting("LUMAPLOT_SCALE", "bad scale " + Quoted(value) +
+                                     " (a number from 0.25 to 16, or empty to fit the screen)");
   }
   return v;
 }

@@ -34,9 +34,9 @@ namespace lumaplot {
 
 enum class DisplayChoice { Auto, Window, Headless };
 
-inline constexpr double DefaultPace = 600;   // polls per second: 2000 polls take about 3.3 s
+inline constexpr double DefaultPace = 600;  // polls per second: 2000 polls take about 3.3 s
 inline constexpr const char* DefaultPrinterFile = "LPT1.prn";
-inline constexpr int BadSettingStatus = 3;   // exit status of an unusable setting
+inline constexpr int BadSettingStatus = 3;  // exit status of an unusable setting
 
 // Name of the adapter, lower case; "ega" when unset or empty.
 std::string AdapterSetting();

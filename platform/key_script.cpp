@@ -9,7 +9,7 @@
 namespace lumaplot {
 namespace {
 
-constexpr long MaxRepeat = 1000000;   // N*token: far more keys than any run reads
+constexpr long MaxRepeat = 1000000;  // N*token: far more keys than any run reads
 
 struct KeyName {
   std::string_view Name;
@@ -17,16 +17,28 @@ struct KeyName {
 };
 
 constexpr std::array<KeyName, 15> KeyNames = {{
-    {"Enter", PcEnter}, {"Esc", PcEsc},   {"Tab", PcTab},     {"Backspace", PcBackspace},
-    {"Space", PcSpace}, {"Left", PcLeft}, {"Right", PcRight}, {"Up", PcUp},
-    {"Down", PcDown},   {"Home", PcHome}, {"End", PcEnd},     {"PgUp", PcPgUp},
-    {"PgDn", PcPgDn},   {"Ins", PcIns},   {"Del", PcDel},
+    {"Enter", PcEnter},
+    {"Esc", PcEsc},
+    {"Tab", PcTab},
+    {"Backspace", PcBackspace},
+    {"Space", PcSpace},
+    {"Left", PcLeft},
+    {"Right", PcRight},
+    {"Up", PcUp},
+    {"Down", PcDown},
+    {"Home", PcHome},
+    {"End", PcEnd},
+    {"PgUp", PcPgUp},
+    {"PgDn", PcPgDn},
+    {"Ins", PcIns},
+    {"Del", PcDel},
 }};
 
 bool EqualIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i]))) {
       return false;
     }
   }
@@ -113,10 +125,10 @@ bool QuotedKeys(std::string_view body, std::vector<std::uint16_t>& keys) {
   for (std::size_t i = 1; i + 1 < body.size(); ++i) {
     char c = body[i];
     if (c == '\\') {
-      if (i + 2 >= body.size()) return false;   // a backslash escaping the closing quote
+      if (i + 2 >= body.size()) return false;  // a backslash escaping the closing quote
       c = body[++i];
     } else if (c == '"') {
-      return false;   // a stray quote: "ab"cd"
+      return false;  // a stray quote: "ab"cd"
     }
     text.push_back(c);
   }
@@ -138,7 +150,8 @@ bool BodyKeys(std::string_view body, std::vector<std::uint16_t>& keys) {
       return true;
     }
   }
-  if (body.size() == 5 && StartsWithIgnoringCase(body, "Alt-") && std::isalpha(static_cast<unsigned char>(body[4]))) {
+  if (body.size() == 5 && StartsWithIgnoringCase(body, "Alt-") &&
+      std::isalpha(static_cast<unsigned char>(body[4]))) {
     keys.push_back(AltKeyCode(body[4]));
     return true;
   }
@@ -203,7 +216,8 @@ bool ParseKeyScript(const std::string& text, KeyScript& script, std::string* err
   }
   for (std::size_t i = 0; i < script.Steps.size(); ++i) {
     if (script.Steps[i].What == KeyScriptStep::Kind::After &&
-        (i + 1 == script.Steps.size() || script.Steps[i + 1].What != KeyScriptStep::Kind::TypeAhead)) {
+        (i + 1 == script.Steps.size() ||
+         script.Steps[i + 1].What != KeyScriptStep::Kind::TypeAhead)) {
       return Fail(error, "after:" + std::to_string(script.Steps[i].Polls),
                   "after:N must be followed by a +token");
     }
@@ -214,7 +228,7 @@ bool ParseKeyScript(const std::string& text, KeyScript& script, std::string* err
 void KeyScriptPlayer::Advance(std::deque<std::uint16_t>& buffer) {
   while (holdPolls_ < 0 && next_ < script_.Steps.size()) {
     const KeyScriptStep& step = script_.Steps[next_];
-    if (step.What == KeyScriptStep::Kind::Key) return;   // waits for a wait
+    if (step.What == KeyScriptStep::Kind::Key) return;  // waits for a wait
     ++next_;
     if (step.What == KeyScriptStep::Kind::TypeAhead) {
       buffer.push_back(step.Key);

@@ -49,13 +49,13 @@ inline constexpr int KeyScriptEndStatus = 3;
 struct KeyScriptStep {
   enum class Kind { Key, TypeAhead, After };
   Kind What = Kind::Key;
-  std::uint16_t Key = 0;   // Key, TypeAhead: the key code
-  long Polls = 0;          // After: polls to wait
+  std::uint16_t Key = 0;  // Key, TypeAhead: the key code
+  long Polls = 0;         // After: polls to wait
   bool operator==(const KeyScriptStep&) const = default;
 };
 
 struct KeyScript {
-  bool Auto = false;   // the script "auto"
+  bool Auto = false;  // the script "auto"
   std::vector<KeyScriptStep> Steps;
 };
 
@@ -81,8 +81,8 @@ class KeyScriptPlayer {
   void Advance(std::deque<std::uint16_t>& buffer);
 
   KeyScript script_;
-  std::size_t next_ = 0;     // the step the script has reached
-  long holdPolls_ = -1;      // polls left before the held key; -1: none held
+  std::size_t next_ = 0;  // the step the script has reached
+  long holdPolls_ = -1;   // polls left before the held key; -1: none held
 };
 
 }  // namespace lumaplot

@@ -24,11 +24,11 @@ constexpr std::size_t BufferCapacity = 256;
 enum class KeySource { Unset, Script, Live };
 
 struct KeyboardState {
-  std::deque<std::uint16_t> Buffer;   // key codes: character, or scan code * 256
-  int PendingScan = -1;               // second byte of an extended key being read
+  std::deque<std::uint16_t> Buffer;  // key codes: character, or scan code * 256
+  int PendingScan = -1;              // second byte of an extended key being read
   KeySource Source = KeySource::Unset;
-  bool StdinIsTerminal = false;       // Live only
-  KeyScriptPlayer Player;             // Script only
+  bool StdinIsTerminal = false;  // Live only
+  KeyScriptPlayer Player;        // Script only
 };
 
 KeyboardState Keyboard;
@@ -69,7 +69,8 @@ void Configure() {
   if (const std::optional<std::string> path = KeysFileSetting()) {
     std::string text;
     if (!ReadWholeFile(*path, text)) {
-      BadSetting("LUMAPLOT_KEYS_FILE", "cannot read the key script \"" + *path + "\": " + std::strerror(errno));
+      BadSetting("LUMAPLOT_KEYS_FILE",
+                 "cannot read the key script \"" + *path + "\": " + std::strerror(errno));
     }
     InstallScript(text);
     return;
@@ -99,8 +100,9 @@ void WaitForKey() {
         EndRun("standard input ended while the program waited for a key");
       }
     } else {
-      EndRun("no key to read: the program waits for a key, but no key script is set "
-             "(LUMAPLOT_KEYS or LUMAPLOT_KEYS_FILE) and standard input is not a terminal");
+      EndRun(
+          "no key to read: the program waits for a key, but no key script is set "
+          "(LUMAPLOT_KEYS or LUMAPLOT_KEYS_FILE) and standard input is not a terminal");
     }
   }
 }

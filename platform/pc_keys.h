@@ -16,7 +16,7 @@ enum PcKey : std::uint16_t {
   PcEsc = 27,
   PcSpace = 32,
   PcShiftTab = 0x0F00,
-  PcF1 = 0x3B00,   // F1..F10 are 0x3B00..0x4400
+  PcF1 = 0x3B00,  // F1..F10 are 0x3B00..0x4400
   PcHome = 0x4700,
   PcUp = 0x4800,
   PcPgUp = 0x4900,

@@ -15,7 +15,8 @@ void SetError(std::string* error, const std::string& text) {
 
 bool WritePng(const std::string& path, const RgbImage& image, std::string* error) {
   if (image.Width <= 0 || image.Height <= 0 ||
-      image.Pixels.size() != static_cast<std::size_t>(image.Width) * static_cast<std::size_t>(image.Height) * 3) {
+      image.Pixels.size() !=
+          static_cast<std::size_t>(image.Width) * static_cast<std::size_t>(image.Height) * 3) {
     SetError(error, "no picture to write");
     return false;
   }
@@ -24,7 +25,8 @@ bool WritePng(const std::string& path, const RgbImage& image, std::string* error
   png.width = static_cast<png_uint_32>(image.Width);
   png.height = static_cast<png_uint_32>(image.Height);
   png.format = PNG_FORMAT_RGB;
-  const bool ok = png_image_write_to_file(&png, path.c_str(), 0, image.Pixels.data(), 0, nullptr) != 0;
+  const bool ok =
+      png_image_write_to_file(&png, path.c_str(), 0, image.Pixels.data(), 0, nullptr) != 0;
   if (!ok) SetError(error, "cannot write " + path + ": " + png.message);
   png_image_free(&png);
   return ok;
@@ -35,7 +37,8 @@ RgbImage FramebufferToRgb(const Framebuffer& fb) {
   image.Width = fb.Width;
   image.Height = fb.Height;
   std::array<Rgb, 256> colors{};
-  for (int i = 0; i < 256; ++i) colors[static_cast<std::size_t>(i)] = IndexToRgb(fb, static_cast<std::uint8_t>(i));
+  for (int i = 0; i < 256; ++i)
+    colors[static_cast<std::size_t>(i)] = IndexToRgb(fb, static_cast<std::uint8_t>(i));
   image.Pixels.resize(fb.Pixels.size() * 3);
   std::uint8_t* out = image.Pixels.data();
   for (const std::uint8_t index : fb.Pixels) {

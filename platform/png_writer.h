@@ -13,11 +13,12 @@ namespace lumaplot {
 struct RgbImage {
   int Width = 0;
   int Height = 0;
-  std::vector<std::uint8_t> Pixels;   // Width * Height * 3 bytes (R, G, B), row by row
+  std::vector<std::uint8_t> Pixels;  // Width * Height * 3 bytes (R, G, B), row by row
 
   Rgb At(int x, int y) const {
-    const std::size_t i =
-        (static_cast<std::size_t>(y) * static_cast<std::size_t>(Width) + static_cast<std::size_t>(x)) * 3;
+    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(Width) +
+                           static_cast<std::size_t>(x)) *
+                          3;
     return Rgb{Pixels[i], Pixels[i + 1], Pixels[i + 2]};
   }
 };

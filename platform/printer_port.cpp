@@ -10,7 +10,7 @@
 namespace lumaplot {
 namespace {
 
-constexpr std::uint8_t PrinterReadyStatus = 0x90;   // not busy, selected
+constexpr std::uint8_t PrinterReadyStatus = 0x90;  // not busy, selected
 constexpr std::uint8_t PrinterTimeOut = 0x01;
 
 std::FILE* PrinterFile = nullptr;
@@ -23,7 +23,7 @@ bool EnsureOpen() {
 }  // namespace
 
 std::uint8_t PrinterPortStatus(int port) {
-  if (port != 1) return PrinterIoError | PrinterTimeOut;   // there is no second printer
+  if (port != 1) return PrinterIoError | PrinterTimeOut;  // there is no second printer
   return EnsureOpen() ? PrinterReadyStatus : PrinterIoError;
 }
 

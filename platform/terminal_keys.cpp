@@ -22,40 +22,72 @@ struct TerminalState {
   bool Raw = false;
   bool HandlersInstalled = false;
   termios Saved{};
-  std::string Pending;   // bytes of a sequence not complete yet
+  std::string Pending;  // bytes of a sequence not complete yet
 };
 
 TerminalState Terminal;
 
 std::uint16_t TildeKey(int param) {
   switch (param) {
-    case 1: case 7: return PcHome;
-    case 2: return PcIns;
-    case 3: return PcDel;
-    case 4: case 8: return PcEnd;
-    case 5: return PcPgUp;
-    case 6: return PcPgDn;
-    case 11: case 12: case 13: case 14: case 15: return FunctionKeyCode(param - 10);
-    case 17: case 18: case 19: case 20: case 21: return FunctionKeyCode(param - 11);
-    case 23: return PcF11;
-    case 24: return PcF12;
-    default: return 0;
+    case 1:
+    case 7:
+      return PcHome;
+    case 2:
+      return PcIns;
+    case 3:
+      return PcDel;
+    case 4:
+    case 8:
+      return PcEnd;
+    case 5:
+      return PcPgUp;
+    case 6:
+      return PcPgDn;
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+      return FunctionKeyCode(param - 10);
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
+      return FunctionKeyCode(param - 11);
+    case 23:
+      return PcF11;
+    case 24:
+      return PcF12;
+    default:
+      return 0;
   }
 }
 
 std::uint16_t FinalKey(char final) {
   switch (final) {
-    case 'A': return PcUp;
-    case 'B': return PcDown;
-    case 'C': return PcRight;
-    case 'D': return PcLeft;
-    case 'H': return PcHome;
-    case 'F': return PcEnd;
-    case 'P': return FunctionKeyCode(1);
-    case 'Q': return FunctionKeyCode(2);
-    case 'R': return FunctionKeyCode(3);
-    case 'S': return FunctionKeyCode(4);
-    default: return 0;
+    case 'A':
+      return PcUp;
+    case 'B':
+      return PcDown;
+    case 'C':
+      return PcRight;
+    case 'D':
+      return PcLeft;
+    case 'H':
+      return PcHome;
+    case 'F':
+      return PcEnd;
+    case 'P':
+      return FunctionKeyCode(1);
+    case 'Q':
+      return FunctionKeyCode(2);
+    case 'R':
+      return FunctionKeyCode(3);
+    case 'S':
+      return FunctionKeyCode(4);
+    default:
+      return 0;
   }
 }
 
@@ -87,7 +119,7 @@ std::size_t DecodeEscape(std::string_view bytes, bool complete, std::vector<std:
       }
       ++i;
     }
-    if (i >= bytes.size()) return complete ? bytes.size() : 0;   // cut off: dropped if no more comes
+    if (i >= bytes.size()) return complete ? bytes.size() : 0;  // cut off: dropped if no more comes
     const char final = bytes[i];
     const std::uint16_t key = final == '~' ? TildeKey(first) : FinalKey(final);
     if (key != 0) keys.push_back(key);
@@ -107,7 +139,7 @@ std::size_t DecodeEscape(std::string_view bytes, bool complete, std::vector<std:
     keys.push_back(AltKeyCode(kind));
     return 2;
   }
-  keys.push_back(PcEsc);   // Esc, then whatever follows on its own
+  keys.push_back(PcEsc);  // Esc, then whatever follows on its own
   return 1;
 }
 
@@ -165,7 +197,8 @@ void DecodePending(std::deque<std::uint16_t>& buffer, bool complete) {
 
 }  // namespace
 
-std::size_t DecodeTerminalKeys(std::string_view bytes, bool complete, std::vector<std::uint16_t>& keys) {
+std::size_t DecodeTerminalKeys(std::string_view bytes, bool complete,
+                               std::vector<std::uint16_t>& keys) {
   std::size_t at = 0;
   while (at < bytes.size()) {
     const std::string_view rest = bytes.substr(at);
@@ -180,7 +213,7 @@ std::size_t DecodeTerminalKeys(std::string_view bytes, bool complete, std::vecto
     } else if (b >= 0x80) {
       char32_t c = 0;
       used = DecodeUtf8(rest, c);
-      if (used == 0 && complete) used = rest.size();   // cut off for good: dropped
+      if (used == 0 && complete) used = rest.size();  // cut off for good: dropped
       if (used != 0) {
         const int code = UnicodeToCp437(c);
         if (code > 0 && c != 0xFFFD) keys.push_back(static_cast<std::uint16_t>(code));

@@ -17,7 +17,8 @@ namespace lumaplot {
 // that letter. Returns the bytes used; a sequence cut off at the end is left
 // for the next call unless `complete` (no more bytes are coming soon), when a
 // lone Esc is the Esc key.
-std::size_t DecodeTerminalKeys(std::string_view bytes, bool complete, std::vector<std::uint16_t>& keys);
+std::size_t DecodeTerminalKeys(std::string_view bytes, bool complete,
+                               std::vector<std::uint16_t>& keys);
 
 // True when standard input is a terminal.
 bool TerminalHasKeys();

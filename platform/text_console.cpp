@@ -14,7 +14,7 @@
 namespace lumaplot {
 namespace {
 
-constexpr int NormalForeground = 7;   // light grey on black
+constexpr int NormalForeground = 7;  // light grey on black
 constexpr int NormalBackground = 0;
 constexpr int BlinkBit = 128;
 
@@ -30,7 +30,7 @@ struct TextAttribute {
 };
 
 TextAttribute Current;
-TextAttribute Shown;   // what the terminal has been told
+TextAttribute Shown;  // what the terminal has been told
 
 bool ToTerminal() { return isatty(STDOUT_FILENO) == 1; }
 
@@ -38,8 +38,8 @@ void ShowAttribute() {
   if (Current == Shown || !ToTerminal()) return;
   const int fg = Current.Foreground & 15;
   const int bg = Current.Background & 15;
-  std::printf("\x1b[0;%d;%d%sm", (fg < 8 ? 30 : 90) + AnsiColor[fg & 7], (bg < 8 ? 40 : 100) + AnsiColor[bg & 7],
-              Current.Blink ? ";5" : "");
+  std::printf("\x1b[0;%d;%d%sm", (fg < 8 ? 30 : 90) + AnsiColor[fg & 7],
+              (bg < 8 ? 40 : 100) + AnsiColor[bg & 7], Current.Blink ? ";5" : "");
   Shown = Current;
 }
 
@@ -78,7 +78,7 @@ void WriteLine(const std::string& text) {
 
 std::string ReadLine(std::size_t maxLength) {
   std::fflush(stdout);
-  RestoreTerminal();   // the line is typed with echo and line editing
+  RestoreTerminal();  // the line is typed with echo and line editing
   // Through stdio, so that feof(stdin) tells callers that input has ended. On a
   // terminal stdio reads no further than the line, which leaves the following
   // keys to the raw key reader.

@@ -23,9 +23,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int FallbackRefreshRate = 60;                  // Hz, when the display does not say
-constexpr auto PumpInterval = std::chrono::milliseconds(1);   // unpaced polls: events at most this often
-constexpr double FitShare = 0.9;                         // of the usable screen, for the default scale
+constexpr int FallbackRefreshRate = 60;  // Hz, when the display does not say
+constexpr auto PumpInterval =
+    std::chrono::milliseconds(1);  // unpaced polls: events at most this often
+constexpr double FitShare = 0.9;   // of the usable screen, for the default scale
 
 // The 4:3 shape of an adapter's screen at scale 1: its width, and 3/4 of it.
 int ShapeWidth(const AdapterInfo& a) { return a.Width; }
@@ -34,51 +35,85 @@ int ShapeHeight(const AdapterInfo& a) { return a.Width * 3 / 4; }
 double FittedScale(const AdapterInfo& adapter) {
   SDL_Rect usable{};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return 1;
-  double s = std::min(FitShare * usable.w / ShapeWidth(adapter), FitShare * usable.h / ShapeHeight(adapter));
-  if (s >= 1) s = std::floor(s);   // whole multiples keep the pixels even
+  double s = std::min(FitShare * usable.w / ShapeWidth(adapter),
+                      FitShare * usable.h / ShapeHeight(adapter));
+  if (s >= 1) s = std::floor(s);  // whole multiples keep the pixels even
   return std::clamp(s, 0.25, 16.0);
 }
 
 // The key a key-down event stands for; 0 when the text event that follows it
 // carries the key (letters, digits, punctuation).
+// Alt is the left Alt key: the right one is AltGr on many layouts and types
+// characters of its own.
+bool AltHeld(Uint16 mod) { return (mod & KMOD_LALT) != 0; }
+bool CtrlHeld(Uint16 mod) { return (mod & KMOD_CTRL) != 0 && (mod & KMOD_RALT) == 0; }
+
 std::uint16_t KeyDownCode(const SDL_Keysym& key) {
-  const bool alt = (key.mod & KMOD_ALT) != 0;
-  const bool ctrl = (key.mod & KMOD_CTRL) != 0;
+  const bool alt = AltHeld(key.mod);
+  const bool ctrl = CtrlHeld(key.mod);
   const bool shift = (key.mod & KMOD_SHIFT) != 0;
   const bool numLock = (key.mod & KMOD_NUM) != 0;
   const SDL_Keycode sym = key.sym;
   switch (sym) {
-    case SDLK_RETURN: case SDLK_KP_ENTER: return PcEnter;
-    case SDLK_ESCAPE: return PcEsc;
-    case SDLK_BACKSPACE: return PcBackspace;
-    case SDLK_TAB: return shift ? PcShiftTab : PcTab;
-    case SDLK_UP: return PcUp;
-    case SDLK_DOWN: return PcDown;
-    case SDLK_LEFT: return PcLeft;
-    case SDLK_RIGHT: return PcRight;
-    case SDLK_HOME: return PcHome;
-    case SDLK_END: return PcEnd;
-    case SDLK_PAGEUP: return PcPgUp;
-    case SDLK_PAGEDOWN: return PcPgDn;
-    case SDLK_INSERT: return PcIns;
-    case SDLK_DELETE: return PcDel;
-    default: break;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return PcEnter;
+    case SDLK_ESCAPE:
+      return PcEsc;
+    case SDLK_BACKSPACE:
+      return PcBackspace;
+    case SDLK_TAB:
+      return shift ? PcShiftTab : PcTab;
+    case SDLK_UP:
+      return PcUp;
+    case SDLK_DOWN:
+      return PcDown;
+    case SDLK_LEFT:
+      return PcLeft;
+    case SDLK_RIGHT:
+      return PcRight;
+    case SDLK_HOME:
+      return PcHome;
+    case SDLK_END:
+      return PcEnd;
+    case SDLK_PAGEUP:
+      return PcPgUp;
+    case SDLK_PAGEDOWN:
+      return PcPgDn;
+    case SDLK_INSERT:
+      return PcIns;
+    case SDLK_DELETE:
+      return PcDel;
+    default:
+      break;
   }
-  if (sym >= SDLK_F1 && sym <= SDLK_F12) return FunctionKeyCode(static_cast<int>(sym - SDLK_F1) + 1);
+  if (sym >= SDLK_F1 && sym <= SDLK_F12)
+    return FunctionKeyCode(static_cast<int>(sym - SDLK_F1) + 1);
   if (!numLock) {
     // The keypad's second meaning, as on the PC.
     switch (sym) {
-      case SDLK_KP_8: return PcUp;
-      case SDLK_KP_2: return PcDown;
-      case SDLK_KP_4: return PcLeft;
-      case SDLK_KP_6: return PcRight;
-      case SDLK_KP_7: return PcHome;
-      case SDLK_KP_1: return PcEnd;
-      case SDLK_KP_9: return PcPgUp;
-      case SDLK_KP_3: return PcPgDn;
-      case SDLK_KP_0: return PcIns;
-      case SDLK_KP_PERIOD: return PcDel;
-      default: break;
+      case SDLK_KP_8:
+        return PcUp;
+      case SDLK_KP_2:
+        return PcDown;
+      case SDLK_KP_4:
+        return PcLeft;
+      case SDLK_KP_6:
+        return PcRight;
+      case SDLK_KP_7:
+        return PcHome;
+      case SDLK_KP_1:
+        return PcEnd;
+      case SDLK_KP_9:
+        return PcPgUp;
+      case SDLK_KP_3:
+        return PcPgDn;
+      case SDLK_KP_0:
+        return PcIns;
+      case SDLK_KP_PERIOD:
+        return PcDel;
+      default:
+        break;
     }
   }
   const bool letter = sym >= SDLK_a && sym <= SDLK_z;
@@ -98,7 +133,7 @@ class WindowDisplay final : public Backend {
   }
 
   bool Open(const AdapterInfo& adapter, std::string* why) {
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");   // Ctrl-C ends the program as usual
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // Ctrl-C ends the program as usual
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Fail(why);
     videoStarted_ = true;
@@ -116,10 +151,12 @@ class WindowDisplay final : public Backend {
     const int rate = SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0
                          ? mode.refresh_rate
                          : FallbackRefreshRate;
-    frameInterval_ = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
+    frameInterval_ =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
     const double pace = PaceSetting();
     if (pace > 0) {
-      pollInterval_ = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / pace));
+      pollInterval_ =
+          std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / pace));
     }
     // Black until the program first waits or polls.
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -171,10 +208,11 @@ class WindowDisplay final : public Backend {
   void Handle(const SDL_Event& event) {
     switch (event.type) {
       case SDL_QUIT:
-        EndProgram(0);   // closing the window ends the program, as Alt-X and Yes do
+        EndProgram(0);  // closing the window ends the program, as Alt-X and Yes do
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) EndProgram(0);
-        if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+            event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
           Present();
         }
         break;
@@ -183,7 +221,8 @@ class WindowDisplay final : public Backend {
         break;
       case SDL_TEXTINPUT: {
         // Alt and Ctrl combinations came as key-down codes already.
-        if ((SDL_GetModState() & (KMOD_ALT | KMOD_CTRL)) != 0) break;
+        const Uint16 mod = static_cast<Uint16>(SDL_GetModState());
+        if (AltHeld(mod) || CtrlHeld(mod)) break;
         std::string_view text(event.text.text);
         while (!text.empty()) {
           char32_t c = 0;
@@ -210,14 +249,16 @@ class WindowDisplay final : public Backend {
       std::array<std::uint32_t, 256> argb{};
       for (int i = 0; i < 256; ++i) {
         const Rgb c = IndexToRgb(fb, static_cast<std::uint8_t>(i));
-        argb[static_cast<std::size_t>(i)] = 0xFF000000u | (std::uint32_t{c.R} << 16) | (std::uint32_t{c.G} << 8) | c.B;
+        argb[static_cast<std::size_t>(i)] =
+            0xFF000000u | (std::uint32_t{c.R} << 16) | (std::uint32_t{c.G} << 8) | c.B;
       }
       void* pixels = nullptr;
       int pitch = 0;
       if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
         const std::uint8_t* src = fb.Pixels.data();
         for (int y = 0; y < fb.Height; ++y) {
-          auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + y * pitch);
+          auto* row =
+              reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + y * pitch);
           for (int x = 0; x < fb.Width; ++x) row[x] = argb[*src++];
         }
         SDL_UnlockTexture(texture_);
@@ -241,7 +282,8 @@ class WindowDisplay final : public Backend {
   bool EnsureTexture(int w, int h) {
     if (texture_ != nullptr && textureW_ == w && textureH_ == h) return true;
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    texture_ =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
     textureW_ = w;
     textureH_ = h;
     if (texture_ != nullptr) SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
@@ -254,7 +296,7 @@ class WindowDisplay final : public Backend {
   SDL_Texture* texture_ = nullptr;
   int textureW_ = 0, textureH_ = 0;
   Clock::duration frameInterval_{};
-  Clock::duration pollInterval_{};   // zero: unpaced
+  Clock::duration pollInterval_{};  // zero: unpaced
   Clock::time_point nextPoll_{};
   Clock::time_point lastPump_{};
   Clock::time_point lastPresent_{};

@@ -39,8 +39,8 @@ void DrawLines(int x, int y) {
     const char* Name;
   };
   const Style styles[] = {
-      {SolidLn, 0, "solid"},      {DottedLn, 0, "dotted"},           {CenterLn, 0, "center"},
-      {DashedLn, 0, "dashed"},    {UserBitLn, 0xF18F, "user F18F"},
+      {SolidLn, 0, "solid"},   {DottedLn, 0, "dotted"},          {CenterLn, 0, "center"},
+      {DashedLn, 0, "dashed"}, {UserBitLn, 0xF18F, "user F18F"},
   };
   Heading(x, y, "Lines, widths 1 and 3");
   int row = y + 14;
@@ -110,7 +110,8 @@ void DrawFont(int x, int y) {
   SetTextStyle(DefaultFont, HorizDir, 1);
   for (int row = 0; row < 8; ++row) {
     std::string line;
-    for (int c = row * 32; c < row * 32 + 32; ++c) line.push_back(static_cast<char>(c == 0 ? ' ' : c));
+    for (int c = row * 32; c < row * 32 + 32; ++c)
+      line.push_back(static_cast<char>(c == 0 ? ' ' : c));
     OutTextXY(x, y + 12 + row * 9, line);
   }
   SetTextStyle(DefaultFont, HorizDir, 2);
@@ -194,7 +195,8 @@ int main() {
   char size[64];
   int xasp = 0, yasp = 0;
   GetAspectRatio(xasp, yasp);
-  std::snprintf(size, sizeof size, "%d x %d, aspect %d:%d - press a key", maxX + 1, maxY + 1, xasp, yasp);
+  std::snprintf(size, sizeof size, "%d x %d, aspect %d:%d - press a key", maxX + 1, maxY + 1, xasp,
+                yasp);
   OutTextXY(maxX / 2, maxY - 12, size);
 
   ReadKey();

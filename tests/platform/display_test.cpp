@@ -23,9 +23,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr Rgb Blue{0, 0, 0xAA};     // colour 1 of the default palette
-constexpr Rgb Red{0xAA, 0, 0};      // colour 4
-constexpr Rgb Yellow{0xFF, 0xFF, 0x55};   // colour 14 (palette value 62)
+constexpr Rgb Blue{0, 0, 0xAA};          // colour 1 of the default palette
+constexpr Rgb Red{0xAA, 0, 0};           // colour 4
+constexpr Rgb Yellow{0xFF, 0xFF, 0x55};  // colour 14 (palette value 62)
 constexpr Rgb White{0xFF, 0xFF, 0xFF};
 
 // A 6 x 5 letter F in red on a blue block at (3, 2): no symmetry, odd size, so
@@ -46,7 +46,7 @@ void DrawLetterF() {
       if (c == '4') PutPixel(3 + x, 2 + y, 4);
     }
   }
-  PutPixel(GetMaxX(), GetMaxY(), 14);   // the far corner: rows are not cut short
+  PutPixel(GetMaxX(), GetMaxY(), 14);  // the far corner: rows are not cut short
 }
 
 // Every pixel of the PNG against the framebuffer's colours.
@@ -61,7 +61,8 @@ void DrawLetterF() {
     for (int x = 0; x < fb.Width; ++x) {
       const Rgb want = IndexToRgb(fb, fb.Pixels[static_cast<std::size_t>(y * fb.Width + x)]);
       if (!(image.At(x, y) == want)) {
-        return ::testing::AssertionFailure() << png << " differs first at (" << x << ", " << y << ")";
+        return ::testing::AssertionFailure()
+               << png << " differs first at (" << x << ", " << y << ")";
       }
     }
   }
@@ -73,7 +74,7 @@ class HeadlessDisplay : public ::testing::Test {
   void SetUp() override {
     dir_ = fs::temp_directory_path() / ("lumaplot_display_" + std::to_string(getpid()));
     fs::remove_all(dir_);
-    snapshots_ = dir_ / "nested" / "snapshots";   // made by the display
+    snapshots_ = dir_ / "nested" / "snapshots";  // made by the display
     setenv("LUMAPLOT_SNAPSHOTS", snapshots_.c_str(), 1);
   }
   void TearDown() override { fs::remove_all(dir_); }
@@ -81,7 +82,8 @@ class HeadlessDisplay : public ::testing::Test {
   std::vector<std::string> SnapshotNames() const {
     std::vector<std::string> names;
     if (!fs::exists(snapshots_)) return names;
-    for (const auto& e : fs::directory_iterator(snapshots_)) names.push_back(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(snapshots_))
+      names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -97,15 +99,15 @@ TEST_F(HeadlessDisplay, WritesOneSnapshotPerWaitShowingTheScreenThen) {
   const Framebuffer first = testing::ScreenCopy();
   EXPECT_TRUE(testing::ScreenMatchesArt(3, 2, LetterF, "snapshot_letter_f"));
 
-  EXPECT_FALSE(KeyPressed());   // polls write nothing
+  EXPECT_FALSE(KeyPressed());  // polls write nothing
   EXPECT_TRUE(SnapshotNames().empty());
-  EXPECT_EQ(ReadKey(), 'a');    // a wait: 0001
+  EXPECT_EQ(ReadKey(), 'a');  // a wait: 0001
   PaletteValues palette = first.Palette;
-  palette[4] = 63;              // the F turns white
+  palette[4] = 63;  // the F turns white
   SetAllPalette(palette);
-  EXPECT_EQ(ReadKey(), 'x');    // typed ahead: in the buffer, no wait
+  EXPECT_EQ(ReadKey(), 'x');  // typed ahead: in the buffer, no wait
   const Framebuffer second = testing::ScreenCopy();
-  EXPECT_EQ(ReadKey(), 'b');    // a wait: 0002
+  EXPECT_EQ(ReadKey(), 'b');  // a wait: 0002
 
   ASSERT_EQ(SnapshotNames(), (std::vector<std::string>{"0001.png", "0002.png"}));
   EXPECT_TRUE(PngShowsFramebuffer(snapshots_ / "0001.png", first));
@@ -165,14 +167,17 @@ TEST_F(HeadlessDisplay, SnapshotDirectoryThatCannotBeMadeEndsTheRunNamingTheSett
   });
   ASSERT_TRUE(result.Exited);
   EXPECT_EQ(result.ExitStatus, 3);
-  EXPECT_EQ(result.Stderr.rfind("LUMAPLOT_SNAPSHOTS: cannot make the snapshot directory \"" + blocked + "\"", 0), 0u)
+  EXPECT_EQ(result.Stderr.rfind(
+                "LUMAPLOT_SNAPSHOTS: cannot make the snapshot directory \"" + blocked + "\"", 0),
+            0u)
       << result.Stderr;
 }
 
 TEST(WriteScreenPng, TwoColourAdaptersAreBlackAndWhite) {
   testing::OpenTestScreen("hercules");
   PutPixel(719, 347, 1);
-  const std::string path = (fs::temp_directory_path() / ("lumaplot_herc_" + std::to_string(getpid()) + ".png")).string();
+  const std::string path =
+      (fs::temp_directory_path() / ("lumaplot_herc_" + std::to_string(getpid()) + ".png")).string();
   std::string error;
   ASSERT_TRUE(WriteScreenPng(path, &error)) << error;
   RgbImage image;
@@ -186,8 +191,9 @@ TEST(WriteScreenPng, TwoColourAdaptersAreBlackAndWhite) {
 
 TEST(WriteScreenPng, FailsWithAReason) {
   std::string error;
-  const fs::path never = fs::temp_directory_path() / ("lumaplot_never_" + std::to_string(getpid()) + ".png");
-  EXPECT_FALSE(WriteScreenPng(never.string(), &error));   // before graphics mode
+  const fs::path never =
+      fs::temp_directory_path() / ("lumaplot_never_" + std::to_string(getpid()) + ".png");
+  EXPECT_FALSE(WriteScreenPng(never.string(), &error));  // before graphics mode
   EXPECT_NE(error.find("no screen"), std::string::npos) << error;
   EXPECT_FALSE(fs::exists(never));
   testing::OpenTestScreen("ega");
@@ -197,7 +203,7 @@ TEST(WriteScreenPng, FailsWithAReason) {
 }
 
 TEST(HeadlessPolls, AreNeverPaced) {
-  setenv("LUMAPLOT_PACE", "1", 1);   // one poll a second, were it paced
+  setenv("LUMAPLOT_PACE", "1", 1);  // one poll a second, were it paced
   testing::OpenTestScreen("ega");
   UseKeyScript("");
   const auto start = std::chrono::steady_clock::now();
@@ -221,7 +227,7 @@ TEST(DisplayChoice, AutoWithoutAGraphicalSessionIsHeadless) {
 TEST(DisplayChoice, ARequiredWindowThatCannotOpenIsHardwareNotDetected) {
   const auto result = testing::RunInChild([] {
     setenv("LUMAPLOT_DISPLAY", "window", 1);
-    setenv("SDL_VIDEODRIVER", "x11", 1);   // no other driver may stand in
+    setenv("SDL_VIDEODRIVER", "x11", 1);  // no other driver may stand in
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
     setenv("LUMAPLOT_ADAPTER", "ega", 1);
@@ -232,7 +238,8 @@ TEST(DisplayChoice, ARequiredWindowThatCannotOpenIsHardwareNotDetected) {
   });
   ASSERT_TRUE(result.Exited);
   EXPECT_EQ(result.Stdout, "-2 0\n");
-  EXPECT_EQ(result.Stderr.rfind("LUMAPLOT_DISPLAY=window: cannot open a window: ", 0), 0u) << result.Stderr;
+  EXPECT_EQ(result.Stderr.rfind("LUMAPLOT_DISPLAY=window: cannot open a window: ", 0), 0u)
+      << result.Stderr;
 }
 
 TEST(DisplayChoice, UnknownDisplayEndsTheRunNamingTheSetting) {
@@ -242,7 +249,8 @@ TEST(DisplayChoice, UnknownDisplayEndsTheRunNamingTheSetting) {
   });
   ASSERT_TRUE(result.Exited);
   EXPECT_EQ(result.ExitStatus, 3);
-  EXPECT_EQ(result.Stderr, "LUMAPLOT_DISPLAY: unknown display \"vr-headset\" (use auto, window or headless)\n");
+  EXPECT_EQ(result.Stderr,
+            "LUMAPLOT_DISPLAY: unknown display \"vr-headset\" (use auto, window or headless)\n");
 }
 
 }  // namespace

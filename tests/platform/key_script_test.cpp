@@ -39,10 +39,8 @@ TEST_P(KeyScriptParse, GivesTheSteps) {
 INSTANTIATE_TEST_SUITE_P(
     Tokens, KeyScriptParse,
     ::testing::Values(
-        ParseCase{"", {}},
-        ParseCase{" \n\t ", {}},
-        ParseCase{"Enter Esc Tab Backspace Space",
-                  {K(13), K(27), K(9), K(8), K(32)}},
+        ParseCase{"", {}}, ParseCase{" \n\t ", {}},
+        ParseCase{"Enter Esc Tab Backspace Space", {K(13), K(27), K(9), K(8), K(32)}},
         ParseCase{"Left Right Up Down Home End PgUp PgDn Ins Del",
                   {K(0x4B00), K(0x4D00), K(0x4800), K(0x5000), K(0x4700), K(0x4F00), K(0x4900),
                    K(0x5100), K(0x5200), K(0x5300)}},
@@ -53,20 +51,20 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"y 7 + * \" \\ é", {K('y'), K('7'), K('+'), K('*'), K('"'), K('\\'), K(0x82)}},
         // Quoted text: one key per character, blanks kept, \" and \\ escaped.
         ParseCase{"\"a b\"", {K('a'), K(' '), K('b')}},
-        ParseCase{"\"say \\\"hi\\\" \\\\\"", {K('s'), K('a'), K('y'), K(' '), K('"'), K('h'), K('i'),
-                                             K('"'), K(' '), K('\\')}},
+        ParseCase{
+            "\"say \\\"hi\\\" \\\\\"",
+            {K('s'), K('a'), K('y'), K(' '), K('"'), K('h'), K('i'), K('"'), K(' '), K('\\')}},
         ParseCase{"\"\"", {}},
         // Repetition: each a separate key.
         ParseCase{"3*Down", {K(0x5000), K(0x5000), K(0x5000)}},
-        ParseCase{"2*\"ab\"", {K('a'), K('b'), K('a'), K('b')}},
-        ParseCase{"2**", {K('*'), K('*')}},
+        ParseCase{"2*\"ab\"", {K('a'), K('b'), K('a'), K('b')}}, ParseCase{"2**", {K('*'), K('*')}},
         ParseCase{"1*x", {K('x')}},
         // Typed ahead, and held back.
         ParseCase{"+Esc +\"ab\" ++", {T(27), T('a'), T('b'), T('+')}},
         ParseCase{"2*+F1", {T(0x3B00), T(0x3B00)}},
         ParseCase{"Enter after:5 +Esc Down", {K(13), A(5), T(27), K(0x5000)}},
-        ParseCase{"after:0 3*+\"x y\"", {A(0), T('x'), T(' '), T('y'), T('x'), T(' '), T('y'),
-                                          T('x'), T(' '), T('y')}}));
+        ParseCase{"after:0 3*+\"x y\"",
+                  {A(0), T('x'), T(' '), T('y'), T('x'), T(' '), T('y'), T('x'), T(' '), T('y')}}));
 
 TEST(KeyScriptParse, AutoIsTheWholeScript) {
   KeyScript script;
@@ -77,7 +75,7 @@ TEST(KeyScriptParse, AutoIsTheWholeScript) {
 
 struct BadCase {
   const char* Script;
-  const char* Message;   // what the error starts with
+  const char* Message;  // what the error starts with
 };
 
 class KeyScriptBadToken : public ::testing::TestWithParam<BadCase> {};
@@ -93,10 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
     Tokens, KeyScriptBadToken,
     ::testing::Values(
         BadCase{"Enter Bogus", "bad key script token: Bogus"},
-        BadCase{"ab", "bad key script token: ab"},
-        BadCase{"F11", "bad key script token: F11"},
-        BadCase{"F0", "bad key script token: F0"},
-        BadCase{"Alt-1", "bad key script token: Alt-1"},
+        BadCase{"ab", "bad key script token: ab"}, BadCase{"F11", "bad key script token: F11"},
+        BadCase{"F0", "bad key script token: F0"}, BadCase{"Alt-1", "bad key script token: Alt-1"},
         BadCase{"Alt-", "bad key script token: Alt-"},
         BadCase{"0*Enter", "bad key script token: 0*Enter (a repeat count is 1 or more)"},
         BadCase{"3*", "bad key script token: 3*"},
@@ -105,10 +101,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"\"abc", "bad key script token: \"abc (the quoted text has no closing quote)"},
         BadCase{"\"ab\"cd", "bad key script token: \"ab\"cd"},
         BadCase{"\"\xFF\"", "bad key script token: \"\xFF\""},
-        BadCase{"\"\xE2\x82\xAC\"", "bad key script token: \"\xE2\x82\xAC\""},   // the euro sign: not in code page 437
+        BadCase{"\"\xE2\x82\xAC\"",
+                "bad key script token: \"\xE2\x82\xAC\""},  // the euro sign: not in code page 437
         BadCase{"after:x +a", "bad key script token: after:x"},
-        BadCase{"after:5 Enter", "bad key script token: after:5 (after:N must be followed by a +token)"},
-        BadCase{"+a after:5", "bad key script token: after:5 (after:N must be followed by a +token)"},
+        BadCase{"after:5 Enter",
+                "bad key script token: after:5 (after:N must be followed by a +token)"},
+        BadCase{"+a after:5",
+                "bad key script token: after:5 (after:N must be followed by a +token)"},
         BadCase{"3*after:2 +a", "bad key script token: 3*after:2 (after:N cannot be repeated)"},
         BadCase{"Enter auto", "bad key script token: auto (auto must be the whole script)"}));
 
@@ -130,7 +129,8 @@ TEST(KeyScriptBadToken, FromTheEnvironmentEndsTheRunBeforeAnythingRuns) {
   const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
   ASSERT_GT(n, 0);
   self[n] = '\0';
-  const auto result = testing::RunProgram(self, {"--gtest_list_tests"}, {"LUMAPLOT_KEYS=Enter Ecs"});
+  const auto result =
+      testing::RunProgram(self, {"--gtest_list_tests"}, {"LUMAPLOT_KEYS=Enter Ecs"});
   ASSERT_TRUE(result.Exited);
   EXPECT_EQ(result.ExitStatus, 3);
   EXPECT_EQ(result.Stderr, "bad key script token: Ecs\n");

@@ -16,8 +16,8 @@
 
 #include "platform/key_script.h"
 #include "platform/pc_keys.h"
-#include "platform/terminal_keys.h"
 #include "platform/pty_run.h"
+#include "platform/terminal_keys.h"
 #include "support/child_process.h"
 
 namespace lumaplot {
@@ -74,7 +74,7 @@ TEST(ScriptDelivery, AfterHoldsTheKeyForThatManyPolls) {
   for (int poll = 1; poll <= 3; ++poll) EXPECT_FALSE(KeyPressed()) << "poll " << poll;
   EXPECT_TRUE(KeyPressed());
   EXPECT_EQ(ReadKeyCode(), PcEsc);
-  EXPECT_EQ(ReadKeyCode(), 'q');   // typed right after the held key
+  EXPECT_EQ(ReadKeyCode(), 'q');  // typed right after the held key
   EXPECT_FALSE(KeyPressed());
   EXPECT_EQ(ReadKeyCode(), 'w');
 }
@@ -137,18 +137,17 @@ TEST_P(ScriptUsedUp, EndsTheRunWithStatus3AtTheNextWait) {
   EXPECT_EQ(result.Stdout.find("went on"), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Scripts, ScriptUsedUp,
-    ::testing::Values(
-        UsedUpCase{"Explicit", [] { UseKeyScript("a b"); }, 2},
-        UsedUpCase{"TypedAheadOnly", [] { UseKeyScript("+a +b"); }, 0},
-        UsedUpCase{"EmptyEnvironmentScript",
-                   [] {
-                     setenv("LUMAPLOT_KEYS", "", 1);
-                     ResetKeyboard();
-                   },
-                   0}),
-    [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Scripts, ScriptUsedUp,
+                         ::testing::Values(UsedUpCase{"Explicit", [] { UseKeyScript("a b"); }, 2},
+                                           UsedUpCase{"TypedAheadOnly",
+                                                      [] { UseKeyScript("+a +b"); }, 0},
+                                           UsedUpCase{"EmptyEnvironmentScript",
+                                                      [] {
+                                                        setenv("LUMAPLOT_KEYS", "", 1);
+                                                        ResetKeyboard();
+                                                      },
+                                                      0}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 // [SECTION] Key sources from the environment
 
@@ -246,13 +245,15 @@ INSTANTIATE_TEST_SUITE_P(
         TerminalCase{"\x1bOP\x1bOQ\x1bOR\x1bOS", {0x3B00, 0x3C00, 0x3D00, 0x3E00}},
         TerminalCase{"\x1b[11~\x1b[15~\x1b[17~\x1b[21~", {0x3B00, 0x3F00, 0x4000, 0x4400}},
         TerminalCase{"\x1b[[A\x1b[[E", {0x3B00, 0x3F00}},
-        TerminalCase{"\x1b[1;5A\x1b[3;2~", {PcUp, PcDel}},   // modifiers ignored
-        TerminalCase{"\x1bx\x1bX", {0x2D00, 0x2D00}},          // Esc + letter is Alt
-        TerminalCase{"\x1b", {PcEsc}},
-        TerminalCase{"\x1b\x1b", {PcEsc, PcEsc}},
-        TerminalCase{"\x1b" "1", {PcEsc, '1'}},
-        TerminalCase{"\x1b[99~\x1b[Zq", {'q'}},               // unknown sequences dropped
-        TerminalCase{"\xc3\xa9\xe2\x96\x91\xe2\x82\xac", {0x82, 0xB0}}));   // é, light shade; no euro
+        TerminalCase{"\x1b[1;5A\x1b[3;2~", {PcUp, PcDel}},  // modifiers ignored
+        TerminalCase{"\x1bx\x1bX", {0x2D00, 0x2D00}},       // Esc + letter is Alt
+        TerminalCase{"\x1b", {PcEsc}}, TerminalCase{"\x1b\x1b", {PcEsc, PcEsc}},
+        TerminalCase{"\x1b"
+                     "1",
+                     {PcEsc, '1'}},
+        TerminalCase{"\x1b[99~\x1b[Zq", {'q'}},  // unknown sequences dropped
+        TerminalCase{"\xc3\xa9\xe2\x96\x91\xe2\x82\xac",
+                     {0x82, 0xB0}}));  // é, light shade; no euro
 
 TEST(TerminalDecoding, ASequenceCutOffWaitsForItsRest) {
   std::vector<std::uint16_t> keys;
@@ -277,7 +278,7 @@ TEST(TerminalKeys, RawKeysWithSequencesAndEchoRestoredAtTheEnd) {
           std::printf("echo at exit %d\n", (t.c_lflag & ECHO) != 0 ? 1 : 0);
         });
         ResetKeyboard();
-        KeyPressed();   // the first look at the terminal turns raw mode on
+        KeyPressed();  // the first look at the terminal turns raw mode on
         std::printf("ready\n");
         std::fflush(stdout);
         std::string seen;

@@ -56,7 +56,7 @@ TEST_F(PrinterPort, AChangedSettingTakesEffectAfterClose) {
   PrinterPortWrite(1, 'a');
   const fs::path other = dir_ / "other.prn";
   setenv("LUMAPLOT_PRINTER", other.c_str(), 1);
-  PrinterPortWrite(1, 'b');   // the open file still
+  PrinterPortWrite(1, 'b');  // the open file still
   PrinterPortClose();
   PrinterPortWrite(1, 'c');
   PrinterPortClose();
@@ -66,7 +66,7 @@ TEST_F(PrinterPort, AChangedSettingTakesEffectAfterClose) {
 
 struct NotReadyCase {
   const char* Name;
-  std::string Path;   // relative to the test directory
+  std::string Path;  // relative to the test directory
 };
 
 class PrinterNotReady : public PrinterPort, public ::testing::WithParamInterface<NotReadyCase> {};
@@ -81,7 +81,8 @@ TEST_P(PrinterNotReady, ReportsTheIoErrorBit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, PrinterNotReady,
-                         ::testing::Values(NotReadyCase{"InAMissingDirectory", "missing/printer.prn"},
+                         ::testing::Values(NotReadyCase{"InAMissingDirectory",
+                                                        "missing/printer.prn"},
                                            NotReadyCase{"ADirectory", "a-directory"}),
                          [](const auto& info) { return std::string(info.param.Name); });
 

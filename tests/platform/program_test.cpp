@@ -39,9 +39,10 @@ INSTANTIATE_TEST_SUITE_P(Statuses, EndProgramStatus, ::testing::Values(0, 3));
 // [SECTION] Settings
 
 TEST(Settings, Defaults) {
-  for (const char* name : {"LUMAPLOT_ADAPTER", "LUMAPLOT_DISPLAY", "LUMAPLOT_SCALE", "LUMAPLOT_PACE",
-                           "LUMAPLOT_SNAPSHOTS", "LUMAPLOT_KEYS", "LUMAPLOT_KEYS_FILE", "LUMAPLOT_PRINTER",
-                           "LUMAPLOT_SEED", "LUMAPLOT_DRIVER_PATH"}) {
+  for (const char* name :
+       {"LUMAPLOT_ADAPTER", "LUMAPLOT_DISPLAY", "LUMAPLOT_SCALE", "LUMAPLOT_PACE",
+        "LUMAPLOT_SNAPSHOTS", "LUMAPLOT_KEYS", "LUMAPLOT_KEYS_FILE", "LUMAPLOT_PRINTER",
+        "LUMAPLOT_SEED", "LUMAPLOT_DRIVER_PATH"}) {
     unsetenv(name);
   }
   EXPECT_EQ(AdapterSetting(), "ega");
@@ -99,16 +100,20 @@ TEST_P(BadSettingValue, EndsTheRunWithAMessageNamingIt) {
 INSTANTIATE_TEST_SUITE_P(
     Values, BadSettingValue,
     ::testing::Values(
-        BadSettingCase{"LUMAPLOT_ADAPTER", "svga", [] { AdapterSetting(); },
-                       "LUMAPLOT_ADAPTER: unknown adapter \"svga\" (use ega, vga, cga or hercules)"},
+        BadSettingCase{
+            "LUMAPLOT_ADAPTER", "svga", [] { AdapterSetting(); },
+            "LUMAPLOT_ADAPTER: unknown adapter \"svga\" (use ega, vga, cga or hercules)"},
         BadSettingCase{"LUMAPLOT_SCALE", "2x", [] { ScaleSetting(); },
-                       "LUMAPLOT_SCALE: bad scale \"2x\" (a number from 0.25 to 16, or empty to fit the screen)"},
+                       "LUMAPLOT_SCALE: bad scale \"2x\" (a number from 0.25 to 16, or empty to "
+                       "fit the screen)"},
         BadSettingCase{"LUMAPLOT_SCALE", "0", [] { ScaleSetting(); },
-                       "LUMAPLOT_SCALE: bad scale \"0\" (a number from 0.25 to 16, or empty to fit the screen)"},
+                       "LUMAPLOT_SCALE: bad scale \"0\" (a number from 0.25 to 16, or empty to fit "
+                       "the screen)"},
         BadSettingCase{"LUMAPLOT_PACE", "-5", [] { PaceSetting(); },
                        "LUMAPLOT_PACE: bad pace \"-5\" (keyboard polls per second, 0 for unpaced)"},
-        BadSettingCase{"LUMAPLOT_PACE", "nan", [] { PaceSetting(); },
-                       "LUMAPLOT_PACE: bad pace \"nan\" (keyboard polls per second, 0 for unpaced)"},
+        BadSettingCase{
+            "LUMAPLOT_PACE", "nan", [] { PaceSetting(); },
+            "LUMAPLOT_PACE: bad pace \"nan\" (keyboard polls per second, 0 for unpaced)"},
         BadSettingCase{"LUMAPLOT_SEED", "-1", [] { SeedSetting(); },
                        "LUMAPLOT_SEED: bad seed \"-1\" (a whole number 0..4294967295)"},
         BadSettingCase{"LUMAPLOT_SEED", "4294967296", [] { SeedSetting(); },

@@ -54,7 +54,7 @@ inline TerminalRun RunOnTerminal(const std::function<void()>& body, const std::s
       continue;
     }
     const ssize_t got = read(master, buf, sizeof buf);
-    if (got <= 0) break;   // the child ended and closed the terminal
+    if (got <= 0) break;  // the child ended and closed the terminal
     run.Output.append(buf, static_cast<std::size_t>(got));
   }
   if (run.ExitStatus < 0) {

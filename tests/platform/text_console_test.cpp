@@ -26,7 +26,7 @@ void ColouredMessage() {
 TEST(TextConsole, NotATerminalGetsTheTextAlone) {
   const auto result = testing::RunInChild([] {
     ColouredMessage();
-    TextColor(4 + 128);   // blinking red
+    TextColor(4 + 128);  // blinking red
     WriteLine();
     EndProgram(0);
   });
@@ -42,7 +42,7 @@ TEST(TextConsole, ATerminalGetsColoursAndTheCursor) {
         TextColor(4 + 128);
         TextBackground(8);
         WriteText("!");
-        EndProgram(0);   // puts the normal colours back
+        EndProgram(0);  // puts the normal colours back
       },
       "");
   EXPECT_EQ(run.ExitStatus, 0);

@@ -77,7 +77,8 @@ int main(int argc, char** argv) {
     const int polls = std::atoi(argv[2]);
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < polls; ++i) KeyPressed();
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - start);
     std::printf("polled %d in %lld ms\n", polls, static_cast<long long>(ms.count()));
   }
   for (;;) {

@@ -53,7 +53,8 @@ bool ReadUntil(int fd, std::string& seen, const std::string& until) {
   const auto deadline = Clock::now() + Patience;
   std::size_t searchFrom = 0;
   while (seen.find(until, searchFrom) == std::string::npos) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
     if (left <= 0) return false;
     pollfd p{fd, POLLIN, 0};
     if (poll(&p, 1, static_cast<int>(left)) <= 0) continue;
@@ -68,9 +69,9 @@ bool ReadUntil(int fd, std::string& seen, const std::string& until) {
 // A process of our own, ended by its id when the test is done with it.
 struct Process {
   pid_t Pid = -1;
-  int Out = -1;   // its standard output
-  std::string Seen;      // read, not yet expected
-  std::string History;   // expected already
+  int Out = -1;         // its standard output
+  std::string Seen;     // read, not yet expected
+  std::string History;  // expected already
 
   ~Process() { Stop(); }
   void Stop() {
@@ -117,8 +118,8 @@ bool StartXvfb(const std::string& xvfb, Process& server, std::string& display) {
     dup2(null, 2);
     close(fds[0]);
     const std::string fd = std::to_string(fds[1]);
-    execl(xvfb.c_str(), xvfb.c_str(), "-displayfd", fd.c_str(), "-screen", "0", "2048x1536x24", "-nolisten",
-          "tcp", static_cast<char*>(nullptr));
+    execl(xvfb.c_str(), xvfb.c_str(), "-displayfd", fd.c_str(), "-screen", "0", "2048x1536x24",
+          "-nolisten", "tcp", static_cast<char*>(nullptr));
     _exit(127);
   }
   close(fds[1]);
@@ -143,7 +144,8 @@ bool StartProbe(Process& probe, const std::vector<std::string>& env, const std::
     if (polls.empty()) {
       execl(LUMAPLOT_WINDOW_PROBE, LUMAPLOT_WINDOW_PROBE, png.c_str(), static_cast<char*>(nullptr));
     } else {
-      execl(LUMAPLOT_WINDOW_PROBE, LUMAPLOT_WINDOW_PROBE, png.c_str(), polls.c_str(), static_cast<char*>(nullptr));
+      execl(LUMAPLOT_WINDOW_PROBE, LUMAPLOT_WINDOW_PROBE, png.c_str(), polls.c_str(),
+            static_cast<char*>(nullptr));
     }
     _exit(127);
   }
@@ -155,11 +157,12 @@ bool StartProbe(Process& probe, const std::vector<std::string>& env, const std::
 // An XWD file (as xwd writes it: ZPixmap, 24 or 32 bits a pixel) as RGB.
 bool ReadXwd(const std::string& path, RgbImage& image, std::string& problem) {
   std::ifstream in(path, std::ios::binary);
-  std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)),
+                                  std::istreambuf_iterator<char>());
   auto field = [&](int i) {
     const std::size_t o = static_cast<std::size_t>(i) * 4;
-    return (std::uint32_t{data[o]} << 24) | (std::uint32_t{data[o + 1]} << 16) | (std::uint32_t{data[o + 2]} << 8) |
-           data[o + 3];
+    return (std::uint32_t{data[o]} << 24) | (std::uint32_t{data[o + 1]} << 16) |
+           (std::uint32_t{data[o + 2]} << 8) | data[o + 3];
   };
   if (data.size() < 100) {
     problem = "no XWD header";
@@ -218,11 +221,14 @@ class RealWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     const std::string xvfb = FindProgram("Xvfb");
-    if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps installs it): no real window test";
+    if (xvfb.empty())
+      GTEST_SKIP()
+          << "Xvfb is not installed (scripts/install-deps installs it): no real window test";
     xdotool_ = FindProgram("xdotool");
     xwd_ = FindProgram("xwd");
     ASSERT_FALSE(xdotool_.empty()) << "xdotool is not installed (scripts/install-deps installs it)";
-    ASSERT_FALSE(xwd_.empty()) << "xwd is not installed (x11-apps; scripts/install-deps installs it)";
+    ASSERT_FALSE(xwd_.empty())
+        << "xwd is not installed (x11-apps; scripts/install-deps installs it)";
     dir_ = fs::temp_directory_path() / ("lumaplot_window_" + std::to_string(getpid()));
     fs::create_directories(dir_);
     ASSERT_TRUE(StartXvfb(xvfb, server_, display_)) << "Xvfb did not start";
@@ -235,10 +241,11 @@ class RealWindow : public ::testing::Test {
 
   // Starts the probe for an adapter and waits for its first wait and window.
   void StartOn(const char* adapter, const std::string& pace = "0", const std::string& polls = "") {
-    ASSERT_TRUE(StartProbe(probe_,
-                           {"DISPLAY=" + display_, "LUMAPLOT_DISPLAY=window", std::string("LUMAPLOT_ADAPTER=") + adapter,
-                            "LUMAPLOT_SCALE=1", "LUMAPLOT_PACE=" + pace},
-                           Framebuffer(), polls));
+    ASSERT_TRUE(StartProbe(
+        probe_,
+        {"DISPLAY=" + display_, "LUMAPLOT_DISPLAY=window",
+         std::string("LUMAPLOT_ADAPTER=") + adapter, "LUMAPLOT_SCALE=1", "LUMAPLOT_PACE=" + pace},
+        Framebuffer(), polls));
     ASSERT_TRUE(probe_.Expect("waiting\n")) << "the probe did not start: " << probe_.Seen;
     const auto found = X(xdotool_, {"search", "--sync", "--name", "^Lumaplot$"});
     ASSERT_EQ(found.ExitStatus, 0) << found.Stderr;
@@ -252,7 +259,8 @@ class RealWindow : public ::testing::Test {
 
   // Photographs the window until it shows what `shows` accepts (the picture
   // appears at the probe's wait, a moment after it says "waiting").
-  ::testing::AssertionResult Photograph(const std::function<std::string(const RgbImage&)>& shows, RgbImage& shot) {
+  ::testing::AssertionResult Photograph(const std::function<std::string(const RgbImage&)>& shows,
+                                        RgbImage& shot) {
     const std::string path = (dir_ / "shot.xwd").string();
     std::string last = "no photograph";
     for (const auto deadline = Clock::now() + std::chrono::seconds(5); Clock::now() < deadline;) {
@@ -286,7 +294,8 @@ std::string Differs(const RgbImage& shot, const RgbImage& fb, int left, int widt
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       if (!(shot.At(left + x, y) == fb.At(x * fb.Width / width, rowOf(y)))) {
-        return "first difference at window pixel (" + std::to_string(left + x) + ", " + std::to_string(y) + ")";
+        return "first difference at window pixel (" + std::to_string(left + x) + ", " +
+               std::to_string(y) + ")";
       }
     }
   }
@@ -294,10 +303,13 @@ std::string Differs(const RgbImage& shot, const RgbImage& fb, int left, int widt
 }
 
 TEST_F(RealWindow, ShowsTheFramebufferReadsKeysAndEndsWhenClosed) {
-  StartOn("vga");   // 640 x 480 is 4:3 already: the window is the framebuffer, pixel for pixel
+  StartOn("vga");  // 640 x 480 is 4:3 already: the window is the framebuffer, pixel for pixel
   RgbImage shot;
-  EXPECT_TRUE(Photograph([&](const RgbImage& s) { return Differs(s, framebuffer_, 0, 640, 480, [](int y) { return y; }); },
-                         shot));
+  EXPECT_TRUE(Photograph(
+      [&](const RgbImage& s) {
+        return Differs(s, framebuffer_, 0, 640, 480, [](int y) { return y; });
+      },
+      shot));
 
   ASSERT_EQ(X(xdotool_, {"windowfocus", std::to_string(window_)}).ExitStatus, 0);
   ASSERT_EQ(X(xdotool_, {"key", "a", "Down", "alt+x", "F1", "Return"}).ExitStatus, 0);
@@ -311,11 +323,12 @@ TEST_F(RealWindow, ShowsTheFramebufferReadsKeysAndEndsWhenClosed) {
 }
 
 TEST_F(RealWindow, StretchesTheAdapterTo43AndLetterboxesWhenResized) {
-  StartOn("ega");   // 640 x 350 pixels on a 4:3 monitor: 640 x 480 at scale 1
+  StartOn("ega");  // 640 x 350 pixels on a 4:3 monitor: 640 x 480 at scale 1
   // Nearest-neighbour rows: window row y shows framebuffer row (y + 1/2) * 350 / 480.
   const auto egaRow = [](int y) { return (2 * y + 1) * 350 / 960; };
   RgbImage shot;
-  EXPECT_TRUE(Photograph([&](const RgbImage& s) { return Differs(s, framebuffer_, 0, 640, 480, egaRow); }, shot));
+  EXPECT_TRUE(Photograph(
+      [&](const RgbImage& s) { return Differs(s, framebuffer_, 0, 640, 480, egaRow); }, shot));
 
   // Wider than 4:3: the picture keeps its shape in the middle, black beside it.
   ASSERT_EQ(X(xdotool_, {"windowsize", std::to_string(window_), "960", "480"}).ExitStatus, 0);
@@ -324,7 +337,8 @@ TEST_F(RealWindow, StretchesTheAdapterTo43AndLetterboxesWhenResized) {
         if (s.Width != 960) return std::string("not resized yet");
         for (int y = 0; y < s.Height; ++y) {
           for (int x : {0, 159, 800, 959}) {
-            if (!(s.At(x, y) == Rgb{0, 0, 0})) return "no black bar at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+            if (!(s.At(x, y) == Rgb{0, 0, 0}))
+              return "no black bar at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
           }
         }
         return Differs(s, framebuffer_, 160, 640, 480, egaRow);
@@ -335,7 +349,7 @@ TEST_F(RealWindow, StretchesTheAdapterTo43AndLetterboxesWhenResized) {
 }
 
 TEST_F(RealWindow, PacesKeyboardPolls) {
-  StartOn("ega", "100", "50");   // 50 polls at 100 a second: half a second at least
+  StartOn("ega", "100", "50");  // 50 polls at 100 a second: half a second at least
   const std::string& said = probe_.History;
   const std::size_t at = said.find("polled 50 in ");
   ASSERT_NE(at, std::string::npos) << said;
