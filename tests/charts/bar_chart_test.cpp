@@ -196,7 +196,7 @@ TEST_F(BarChartTest, DrawsInsideItsSubPlotCellOnly) {
   BarChart(t);
   for (int y = 0; y <= GetMaxY(); ++y)
     for (int x = 0; x <= GetMaxX(); ++x)
-      if (x < WinLeft || y < WinTop || y > WinBottom) ASSERT_EQ(Pixel(x, y), 0) << x << "," << y;
+      if (x < WinLeft || y < WinTop || y > WinBottom) { ASSERT_EQ(Pixel(x, y), 0) << x << "," << y; }
 }
 
 TEST_F(BarChartTest, ACellTooLowForItsMarginsKeepsOnlyItsFrame) {
@@ -208,7 +208,7 @@ TEST_F(BarChartTest, ACellTooLowForItsMarginsKeepsOnlyItsFrame) {
   ASSERT_LT(BoxBottom, BoxTop);
   for (int y = 0; y <= GetMaxY(); ++y)
     for (int x = 0; x <= GetMaxX(); ++x)
-      if (y < WinTop || y > WinBottom) ASSERT_EQ(Pixel(x, y), 0) << x << "," << y;
+      if (y < WinTop || y > WinBottom) { ASSERT_EQ(Pixel(x, y), 0) << x << "," << y; }
 }
 
 // [SECTION] Errors

@@ -57,7 +57,7 @@ TEST_F(HistogramTest, BarsTouchAndCoverExactlyTheDataRange) {
   for (int c = 1; c <= 5; ++c) {
     SCOPED_TRACE(c);
     const ClassColumns cc = ColumnsOf(c, 5);
-    if (c < 5) EXPECT_EQ(ColumnsOf(c + 1, 5).X1, cc.X2 + 1);
+    if (c < 5) { EXPECT_EQ(ColumnsOf(c + 1, 5).X1, cc.X2 + 1); }
     // Outline in MarkerColor(1) = 2 round a fill in CurveColor(1) = 1.
     const int top = BoxTop + YToPixel(ClassCounts[c]);
     EXPECT_EQ(Pixel(cc.X1, zero - 1), 2);
@@ -151,7 +151,7 @@ TEST_F(HistogramTest, DrawsInsideItsSubPlotCellOnly) {
   Hist(t, 1);
   for (int y = 0; y <= GetMaxY(); ++y)
     for (int x = 0; x <= GetMaxX(); ++x)
-      if (x < WinLeft || y < WinTop || y > WinBottom) ASSERT_EQ(Pixel(x, y), 0) << x << "," << y;
+      if (x < WinLeft || y < WinTop || y > WinBottom) { ASSERT_EQ(Pixel(x, y), 0) << x << "," << y; }
 }
 
 TEST_F(HistogramTest, ACellTooLowForItsMarginsGetsNoBarsOutsideIt) {
@@ -163,7 +163,7 @@ TEST_F(HistogramTest, ACellTooLowForItsMarginsGetsNoBarsOutsideIt) {
   // Fill colour 1, outline colour 2: none of it outside the cell.
   for (int y = 0; y <= GetMaxY(); ++y)
     for (int x = 0; x <= GetMaxX(); ++x)
-      if (y < WinTop || y > WinBottom) ASSERT_TRUE(Pixel(x, y) != 1 && Pixel(x, y) != 2) << x << "," << y;
+      if (y < WinTop || y > WinBottom) { ASSERT_TRUE(Pixel(x, y) != 1 && Pixel(x, y) != 2) << x << "," << y; }
 }
 
 // [SECTION] Errors

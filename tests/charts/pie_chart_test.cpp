@@ -176,7 +176,7 @@ TEST_F(PieChartTest, DrawsInsideItsSubPlotCellOnly) {
   EXPECT_EQ(BoxLeft, WinLeft);
   for (int y = 0; y <= GetMaxY(); ++y)
     for (int x = 0; x <= GetMaxX(); ++x)
-      if (x > WinRight || y < WinTop || y > WinBottom) ASSERT_EQ(Pixel(x, y), 0) << x << "," << y;
+      if (x > WinRight || y < WinTop || y > WinBottom) { ASSERT_EQ(Pixel(x, y), 0) << x << "," << y; }
 }
 
 // [SECTION] Errors
