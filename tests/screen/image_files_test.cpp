@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <random>
 #include <type_traits>
 
 #include "platform/heap.h"
@@ -67,6 +68,9 @@ std::vector<Bytes> Packed(const std::vector<Bytes>& strips) {
 }
 
 // [SECTION] Save then load
+
+// A picture that needs nothing but bars and pixels (the fixture's).
+void DrawFixturePicture();
 
 // The plot menu makes LoadScreen its drawing routine after a load.
 static_assert(std::is_same_v<decltype(&LoadScreen), void (*)()>);
@@ -386,6 +390,49 @@ TEST(SaveScreen, ReplacesAnExistingFileKeepingItsPermissions) {
   EXPECT_EQ(info.st_mode & 07777, 0640u);
   EXPECT_GT(info.st_size, 30);
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"Plot.scr"});
+}
+
+// Damaged copies of a good file, at random: a refused one leaves the picture
+// as it was, an accepted one is a picture like any other; none may harm the
+// program (the sanitizer build watches the memory).
+TEST(LoadScreenFuzz, RandomlyDamagedFilesAreLoadedOrRefusedCleanly) {
+  StartGraphics();
+  StatusLineOn = false;
+  ScratchDir dir;
+  DrawFixturePicture();
+  ASSERT_TRUE(SaveScreen(dir / "good.scr"));
+  const Bytes good = ReadBytes(dir / "good.scr");
+  StatusMessage(1, ErrorLine(false, "LoadScreen", "", ErrInvalidFile), ErrorAttr);
+  const Bytes refusedStatus = StatusRows();
+
+  UseKeyScript("auto");  // every error's wait is answered
+  std::mt19937 rng(2024);
+  int refused = 0;
+  for (int round = 0; round < 150; ++round) {
+    Bytes file = good;
+    switch (round % 3) {
+      case 0:  // a count
+        SetLittle16(file, 10 + 2 * (rng() % 10), static_cast<std::uint16_t>(rng()));
+        break;
+      case 1:  // bytes of the strips
+        for (int i = 0; i < 4; ++i)
+          file[30 + rng() % (file.size() - 30)] = static_cast<Byte>(rng());
+        break;
+      default:  // cut short
+        file.resize(rng() % file.size());
+        break;
+    }
+    WriteBytes(dir / "bad.scr", file);
+    PaintPicture(round);
+    const Bytes before = PictureRows();
+    ScreenFileName = dir / "bad.scr";
+    LoadScreen();
+    if (StatusRows() == refusedStatus) {
+      ++refused;
+      ASSERT_EQ(PictureRows(), before) << "round " << round;
+    }
+  }
+  EXPECT_GT(refused, 50);
 }
 
 // [SECTION] A file kept in the tree, written by this code when the format was fixed

@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <random>
 
 #include "platform/keyboard.h"
 #include "screen/errors.h"
@@ -51,9 +52,11 @@ Bytes PackBlock(Bytes block) {
 }
 
 Bytes TextFile(const Bytes& packed, Byte tagLength = 4, const char* tag = "TEXT") {
-  Bytes file{tagLength, Byte(tag[0]), Byte(tag[1]), Byte(tag[2]), Byte(tag[3]), 0, 0};
+  Bytes file(7 + packed.size());
+  file[0] = tagLength;
+  std::copy(tag, tag + 4, file.begin() + 1);
   SetLittle16(file, 5, static_cast<std::uint16_t>(packed.size()));
-  file.insert(file.end(), packed.begin(), packed.end());
+  std::copy(packed.begin(), packed.end(), file.begin() + 7);
   return file;
 }
 
@@ -285,6 +288,34 @@ INSTANTIATE_TEST_SUITE_P(
                       return TextFile(Bytes{'a', 'x', 'x', 'z'});
                     }}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+// Damaged copies of a good file, at random: a refused one leaves the text as
+// it was; whatever is accepted holds lines of at most 80 characters.
+TEST_F(TextFilesTest, RandomlyDamagedFilesAreLoadedOrRefusedCleanly) {
+  WriteSomeText();
+  ASSERT_TRUE(SaveText(dir_ / "good.txt"));
+  const Bytes good = ReadBytes(dir_ / "good.txt");
+  UseKeyScript("auto");
+  std::mt19937 rng(77);
+  int refused = 0;
+  for (int round = 0; round < 200; ++round) {
+    Bytes file = good;
+    if (round % 2 == 0) {
+      for (int i = 0; i < 3; ++i) file[5 + rng() % (file.size() - 5)] = static_cast<Byte>(rng());
+    } else {
+      file.resize(rng() % file.size());
+    }
+    WriteBytes(dir_ / "bad.txt", file);
+    TextBuffer[7].Assign("before " + std::to_string(round));
+    const std::vector<std::string> before = AllLines();
+    if (!LoadText(dir_ / "bad.txt")) {
+      ++refused;
+      ASSERT_EQ(AllLines(), before) << "round " << round;
+    }
+    for (int r = 0; r < TextLines; ++r) ASSERT_LE(TextBuffer[r].Length, 80) << "round " << round;
+  }
+  EXPECT_GT(refused, 100);
+}
 
 // [SECTION] A missing file: error 8 and a new prompt
 
