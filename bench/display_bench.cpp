@@ -67,7 +67,10 @@ void BM_SnapshotPng(benchmark::State& state) {
 }
 BENCHMARK(BM_SnapshotPng)->Unit(benchmark::kMillisecond);
 
+// A present of a picture that changed (one pixel) since the last one, and of
+// one that did not (the window then only compares).
 void BM_WindowPresent(benchmark::State& state) {
+  const bool changing = state.range(0) != 0;
   ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
   ::setenv("LUMAPLOT_SCALE", "1", 1);
   if (!Open("window")) {
@@ -75,10 +78,14 @@ void BM_WindowPresent(benchmark::State& state) {
     return;
   }
   Stripes();
-  for (auto _ : state) DisplayBeforeWait();
+  int i = 0;
+  for (auto _ : state) {
+    if (changing) PutPixel(320, 100, ++i & 15);
+    DisplayBeforeWait();
+  }
   CloseGraph();
 }
-BENCHMARK(BM_WindowPresent)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WindowPresent)->Arg(1)->Arg(0)->ArgName("changed")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace lumaplot

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cmath>
 #include <thread>
+#include <vector>
 
 #include "platform/display_backend.h"
 #include "platform/environment.h"
@@ -213,7 +214,7 @@ class WindowDisplay final : public Backend {
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) EndProgram(0);
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
             event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-          Present();
+          Present(true);
         }
         break;
       case SDL_KEYDOWN:
@@ -240,11 +241,21 @@ class WindowDisplay final : public Backend {
   }
 
   // Copies the framebuffer through the palette into the texture and shows it.
-  void Present() {
+  // A picture that has not changed since it was last shown is not shown again
+  // (unless the window lost it): a still screen costs a comparison, not a frame.
+  void Present(bool force = false) {
     lastPresent_ = Clock::now();
+    const Framebuffer& fb = Screen();
+    const bool same = shownValid_ && fb.Palette == shownPalette_ && fb.MaxColor == shownMaxColor_ &&
+                      fb.Pixels == shownPixels_;
+    if (same && !force) return;
+    shownPixels_ = fb.Pixels;
+    shownPalette_ = fb.Palette;
+    shownMaxColor_ = fb.MaxColor;
+    shownValid_ = true;
+
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    const Framebuffer& fb = Screen();
     if (fb.Width > 0 && fb.Height > 0 && EnsureTexture(fb.Width, fb.Height)) {
       std::array<std::uint32_t, 256> argb{};
       for (int i = 0; i < 256; ++i) {
@@ -289,6 +300,12 @@ class WindowDisplay final : public Backend {
     if (texture_ != nullptr) SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
     return texture_ != nullptr;
   }
+
+  // What the window shows now.
+  std::vector<std::uint8_t> shownPixels_;
+  PaletteValues shownPalette_{};
+  int shownMaxColor_ = 0;
+  bool shownValid_ = false;
 
   bool videoStarted_ = false;
   SDL_Window* window_ = nullptr;
