@@ -33,12 +33,31 @@ inline std::string TestDataDirectory() {
   return env != nullptr && *env != '\0' ? env : LUMAPLOT_DEMO_TEST_DATA;
 }
 
+// The directories the runs of this process made; removed at the end when
+// every test passed, kept for a look otherwise.
+class RunDirectories : public ::testing::Environment {
+ public:
+  static std::vector<fs::path>& List() {
+    static std::vector<fs::path> list;
+    return list;
+  }
+  void TearDown() override {
+    if (::testing::UnitTest::GetInstance()->Failed()) return;
+    std::error_code ignored;
+    for (const fs::path& dir : List()) fs::remove_all(dir, ignored);
+  }
+};
+inline const bool RunDirectoriesRegistered [[maybe_unused]] =
+    (::testing::AddGlobalTestEnvironment(new RunDirectories), true);
+
 // A fresh empty directory under the system's temporary directory.
 inline fs::path FreshDirectory(const std::string& name) {
   std::string pattern = (fs::temp_directory_path() / ("plotshow-" + name + "-XXXXXX")).string();
   const char* made = ::mkdtemp(pattern.data());
   EXPECT_NE(made, nullptr) << "mkdtemp " << pattern;
-  return made != nullptr ? fs::path(made) : fs::path();
+  if (made == nullptr) return fs::path();
+  RunDirectories::List().emplace_back(made);
+  return fs::path(made);
 }
 
 inline std::string ReadFileBytes(const fs::path& path) {

@@ -1,0 +1,218 @@
+// End-to-end runs of the plotshow program: headless with key scripts, a
+// working directory of its own per run, its snapshots read back as PNG files.
+#include <gtest/gtest.h>
+
+#include <numeric>
+#include <sstream>
+
+#include "demo/demo_test_support.h"
+#include "platform/graph.h"
+#include "plot/settings.h"
+#include "screen/status_line.h"
+
+namespace lumaplot::testing {
+namespace {
+
+// Joins key script pieces, one piece per step of a scripted run.
+std::string Script(std::initializer_list<const char*> pieces) {
+  std::string s;
+  for (const char* p : pieces) s += std::string(p) + " ";
+  return s;
+}
+
+// Pixels of the rectangle that are not black.
+int Drawn(const RgbPicture& p, int x1, int y1, int x2, int y2) {
+  return (x2 - x1 + 1) * (y2 - y1 + 1) - CountColor(p, x1, y1, x2, y2, Rgb{0, 0, 0});
+}
+
+::testing::AssertionResult SameRows(const RgbPicture& a, const RgbPicture& b, int y1, int y2) {
+  if (a.Empty() || b.Empty()) return ::testing::AssertionFailure() << "a picture is missing";
+  if (a.Width != b.Width) return ::testing::AssertionFailure() << "widths differ";
+  int differ = 0, firstX = -1, firstY = -1;
+  for (int y = y1; y <= y2; ++y) {
+    for (int x = 0; x < a.Width; ++x) {
+      if (a.At(x, y) == b.At(x, y)) continue;
+      if (differ++ == 0) firstX = x, firstY = y;
+    }
+  }
+  if (differ == 0) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << differ << " pixels differ, the first at (" << firstX << ", "
+                                       << firstY << ")";
+}
+
+// [SECTION] Start-up
+
+TEST(Plotshow, WithoutDemoeTxtTheFatalLineWaitsForAKeyBeforeGraphics) {
+  TourOptions options;
+  options.WithDemoFile = false;
+  options.Keys = "Enter";
+  const TourRun run = RunPlotshow("nofile", options);
+  ASSERT_TRUE(run.Result.Exited) << run.Describe();
+  EXPECT_EQ(run.Result.ExitStatus, 0) << run.Describe();
+  EXPECT_NE(run.Result.Stdout.find("* Fatal error * 8 * Plotshow * File Demoe.txt not found"),
+            std::string::npos)
+      << run.Describe();
+  EXPECT_EQ(run.SnapshotCount(), 0);   // graphics mode never started
+
+  // It does wait: with no key to give, the run ends as a used-up script.
+  options.Keys = "";
+  const TourRun waiting = RunPlotshow("nofile-wait", options);
+  EXPECT_EQ(waiting.Result.ExitStatus, 3) << waiting.Describe();
+  EXPECT_NE(waiting.Result.Stdout.find("File Demoe.txt not found"), std::string::npos);
+}
+
+TEST(Plotshow, MissingDriverDirectoryIsAskedForOnTheTextScreen) {
+  TourOptions options;
+  options.Environment = {"LUMAPLOT_DRIVER_PATH=/no/such/dir"};
+  options.Input = "\n";   // an empty answer: the current directory
+  const TourRun run = RunPlotshow("driverpath", options);
+  EXPECT_EQ(run.Result.ExitStatus, 0) << run.Describe();
+  EXPECT_NE(run.Result.Stdout.find("Graphics error :Device driver file not found (/NO/SUCH/DIR)\n"
+                                   "Enter full path to BGI driver ([Ctrl]+[Break] - abort):\n"),
+            std::string::npos)
+      << run.Describe();
+  EXPECT_EQ(run.SnapshotCount(), TourWaits);
+
+  // A directory that exists, written in other letter case, is used at once.
+  options.Environment = {"LUMAPLOT_DRIVER_PATH=" + run.Directory.string() + "/SNAPSHOTS"};
+  options.Input = "";
+  const TourRun direct = RunPlotshow("driverpath-ok", options);
+  EXPECT_EQ(direct.Result.ExitStatus, 0) << direct.Describe();
+  EXPECT_EQ(direct.Result.Stdout.find("Graphics error"), std::string::npos) << direct.Describe();
+}
+
+TEST(Plotshow, OnVgaTheEgaWarningIsShownOnceAndTheDemoGoesOn) {
+  TourOptions options;
+  options.Environment = {"LUMAPLOT_ADAPTER=vga"};
+  const TourRun run = RunPlotshow("vga", options);
+  EXPECT_EQ(run.Result.ExitStatus, 0) << run.Describe();
+  EXPECT_EQ(run.SnapshotCount(), TourWaits + 1);
+
+  // The first wait shows exactly the warning line on an otherwise empty screen.
+  ::setenv("LUMAPLOT_ADAPTER", "vga", 1);
+  InitGraphMode();
+  StatusMessage(1, "Attention : Demo is tested in EGA mode only", ErrorAttr);
+  RgbPicture expected;
+  expected.Width = GetMaxX() + 1;
+  expected.Height = GetMaxY() + 1;
+  expected.Rgb = ScreenRgb();
+  const RgbPicture first = ReadPicture(run.Snapshot(1));
+  ASSERT_EQ(first.Height, 480);
+  EXPECT_TRUE(SameRows(first, expected, 0, 479));
+  // Then the first box, on the cleared screen with the line gone.
+  const RgbPicture box = ReadPicture(run.Snapshot(2));
+  EXPECT_EQ(box.At(320, 240), EgaRgb(MenuAttr / 16));
+  EXPECT_EQ(Drawn(box, 0, PlotBottom + 1, 639, 479), 0);
+}
+
+// [SECTION] The whole tour
+
+TEST(Plotshow, AutoKeysRunTheTourToItsEndWithOneSnapshotPerWait) {
+  const TourRun run = RunPlotshow("tour");
+  ASSERT_TRUE(run.Result.Exited) << run.Describe();
+  EXPECT_EQ(run.Result.ExitStatus, 0) << run.Describe();
+  EXPECT_EQ(run.Result.Stderr, "");
+  ASSERT_EQ(run.SnapshotCount(), TourWaits);
+
+  // Reference screens, looked at by a person: the first box, the 2 x 2
+  // sub-plots, the four-chart page, the spline page, the dynamic page.
+  for (int k : {1, 15, 30, 33, 35}) {
+    char name[32];
+    std::snprintf(name, sizeof name, "tour_%04d.png", k);
+    SCOPED_TRACE(name);
+    const RgbPicture expected = ReadPicture(fs::path(TestDataDirectory()) / name);
+    ASSERT_FALSE(expected.Empty()) << "reference " << name << " is missing";
+    const RgbPicture actual = ReadPicture(run.Snapshot(k));
+    EXPECT_TRUE(SameRows(actual, expected, 0, expected.Height - 1))
+        << "snapshot " << run.Snapshot(k) << " (kept in " << run.Directory << ")";
+  }
+}
+
+TEST(Plotshow, TheSameSeedGivesTheSamePictures) {
+  const TourRun a = RunPlotshow("seed-a");
+  const TourRun b = RunPlotshow("seed-b");
+  ASSERT_EQ(a.SnapshotCount(), TourWaits);
+  ASSERT_EQ(b.SnapshotCount(), TourWaits);
+  for (int k : {21, 25, 33}) {   // pie, histogram and splines draw random data
+    EXPECT_EQ(ReadFileBytes(a.Snapshot(k)), ReadFileBytes(b.Snapshot(k))) << k;
+  }
+  TourOptions other;
+  other.Environment = {"LUMAPLOT_SEED=2"};
+  const TourRun c = RunPlotshow("seed-c", other);
+  ASSERT_EQ(c.SnapshotCount(), TourWaits);
+  for (int k : {21, 25, 33}) EXPECT_NE(ReadFileBytes(a.Snapshot(k)), ReadFileBytes(c.Snapshot(k))) << k;
+}
+
+// [SECTION] The menus on the way
+
+TEST(Plotshow, AltXThenYEndsTheTourEarly) {
+  TourOptions options;
+  options.Keys = Script({"Enter Enter",         // the first two boxes
+                         "Alt-X N",             // on the first plot: No goes back to the menu
+                         "Alt-X Y"});           // Yes ends the program
+  const TourRun run = RunPlotshow("altx", options);
+  EXPECT_EQ(run.Result.ExitStatus, 0) << run.Describe();
+  EXPECT_EQ(run.Result.Stderr, "");
+  EXPECT_EQ(run.SnapshotCount(), 6);
+}
+
+TEST(Plotshow, EditPrintSaveLoadAndPausingTheDynamicPage) {
+  TourOptions options;
+  options.Keys = Script({
+      "Enter Enter",                       // waits 1-2: the first two boxes
+      "Right Enter",                       // 3-4: Edit on the first plot
+      "\"Note\" Esc",                      // 5-9: type a note, leave the editor
+      "4*Right Enter Enter",               // 10-15: SaveText as Text.txt
+      "Enter Enter",                       // 16-17: Quit, Continue
+      "Enter",                             // 18: box 3
+      "2*Right Enter Enter Enter",         // 19-23: Print, Single, Continue
+      "Enter",                             // 24: box 17
+      "3*Right Enter Enter",               // 25-29: SaveScreen as Plot.scr
+      "4*Right Enter Enter",               // 30-35: LoadScreen Plot.scr
+      "Enter",                             // 36: Continue
+      "27*Enter",                          // 37-63: the pages up to the dynamic page's box
+      "after:300 +Esc N",                  // 64: paused, No goes on
+      "after:300 +Esc Y",                  // 65: paused again, Yes stops
+      "Enter Enter Enter",                 // 66-68: Continue, the last two boxes
+  });
+  const TourRun run = RunPlotshow("menus", options);
+  ASSERT_EQ(run.Result.ExitStatus, 0) << run.Describe();
+  EXPECT_EQ(run.Result.Stderr, "");
+  ASSERT_EQ(run.SnapshotCount(), 68);
+
+  // The note, typed in the top left text cells in colour 14.
+  const Rgb noteColor = EgaRgb(14);
+  EXPECT_EQ(CountColor(ReadPicture(run.Snapshot(3)), 0, 0, 31, 7, noteColor), 0);
+  EXPECT_GT(CountColor(ReadPicture(run.Snapshot(9)), 0, 0, 31, 7, noteColor), 20);
+  const std::string text = ReadFileBytes(run.Directory / "Text.txt");
+  EXPECT_EQ(text.substr(0, 5), "\x04TEXT");
+
+  // The printout of the grid page: 43 bands of 640 columns, single strike.
+  const std::string printed = ReadFileBytes(run.Directory / "LPT1.prn");
+  EXPECT_EQ(printed.size(), 3u + 43u * (5 + 640 + 2) + 2u);
+  EXPECT_EQ(printed.substr(0, 8), std::string("\x1B\x33\x18\x1B\x2A\x06\x80\x02", 8));
+  EXPECT_EQ(printed.substr(printed.size() - 4), std::string("\r\n\x1B\x32", 4));
+
+  // The screen saved and loaded on the line-styles page: the picture above the
+  // status line is the page's own again.
+  const std::string image = ReadFileBytes(run.Directory / "Plot.scr");
+  EXPECT_EQ(image.substr(0, 6), "\x05IMAGE");
+  EXPECT_TRUE(SameRows(ReadPicture(run.Snapshot(36)), ReadPicture(run.Snapshot(25)), 0, PlotBottom));
+
+  // The dynamic page: each pause asks in the status line; after No the walks
+  // grow on, after Yes they stop short of the whole run.
+  const RgbPicture paused1 = ReadPicture(run.Snapshot(64));
+  const RgbPicture paused2 = ReadPicture(run.Snapshot(65));
+  const RgbPicture stopped = ReadPicture(run.Snapshot(66));
+  const RgbPicture whole = ReadPicture(fs::path(TestDataDirectory()) / "tour_0035.png");
+  EXPECT_EQ(paused1.At(639, 349), EgaRgb(MenuAttr / 16));
+  EXPECT_EQ(paused2.At(639, 349), EgaRgb(MenuAttr / 16));
+  const int grown1 = Drawn(paused1, 0, 0, 639, PlotBottom);
+  const int grown2 = Drawn(paused2, 0, 0, 639, PlotBottom);
+  EXPECT_LT(grown1, grown2);
+  EXPECT_TRUE(SameRows(paused2, stopped, 0, PlotBottom));
+  EXPECT_LT(grown2, Drawn(whole, 0, 0, 639, PlotBottom));
+}
+
+}  // namespace
+}  // namespace lumaplot::testing
