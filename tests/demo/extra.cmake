@@ -8,3 +8,14 @@ if(TARGET ${target})
     LUMAPLOT_DEMO_FILE="${CMAKE_SOURCE_DIR}/demo/Demoe.txt"
     LUMAPLOT_DEMO_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/demo/data")
 endif()
+
+# The real window: the tour under Xvfb, driven by xdotool, its screenshots
+# compared with the headless snapshots of the same pages.
+add_executable(demo_window_compare "${CMAKE_CURRENT_SOURCE_DIR}/demo/window_compare.cpp")
+target_link_libraries(demo_window_compare PRIVATE lumaplot_test_support)
+target_compile_options(demo_window_compare PRIVATE ${LUMAPLOT_WARNINGS})
+add_test(NAME demo.WindowTour
+  COMMAND bash "${CMAKE_CURRENT_SOURCE_DIR}/demo/window_tour.sh" "$<TARGET_FILE:plotshow>"
+          "${CMAKE_SOURCE_DIR}/demo/Demoe.txt" "$<TARGET_FILE:demo_window_compare>"
+          "${CMAKE_CURRENT_BINARY_DIR}/demo_window_tour")
+set_tests_properties(demo.WindowTour PROPERTIES TIMEOUT 120)
