@@ -19,3 +19,10 @@ add_test(NAME demo.WindowTour
           "${CMAKE_SOURCE_DIR}/demo/Demoe.txt" "$<TARGET_FILE:demo_window_compare>"
           "${CMAKE_CURRENT_BINARY_DIR}/demo_window_tour")
 set_tests_properties(demo.WindowTour PROPERTIES TIMEOUT 120)
+
+# An installed plotshow, run from a directory without Demoe.txt and from one
+# with a Demoe.txt of its own.
+add_test(NAME demo.InstalledPlotshow
+  COMMAND bash "${CMAKE_CURRENT_SOURCE_DIR}/demo/installed_run.sh" "${CMAKE_BINARY_DIR}"
+          "${CMAKE_CURRENT_BINARY_DIR}/demo_installed")
+set_tests_properties(demo.InstalledPlotshow PROPERTIES TIMEOUT 120)
