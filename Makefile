@@ -4,7 +4,20 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build test demo bench clean
+# The second build of `make test`: clang with AddressSanitizer and
+# UndefinedBehaviorSanitizer (no recovery: any report fails its test), and the
+# libFuzzer targets, each run for a few seconds as a test of its own. No
+# benchmarks: they measure nothing under the sanitizers.
+SANITIZE_BUILD ?= build-sanitize
+SANITIZE_FLAGS ?= -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DLUMAPLOT_SANITIZE=ON -DLUMAPLOT_FUZZ=ON -DLUMAPLOT_BUILD_BENCHMARKS=OFF
+# Every report of either sanitizer ends the program that made it.
+SANITIZE_ENV = ASAN_OPTIONS=abort_on_error=0:detect_leaks=1:strict_string_checks=1 \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# Seconds each fuzz target runs in `make fuzz`.
+FUZZ_SECONDS ?= 120
+
+.PHONY: all deps configure build test sanitize-build sanitize-test fuzz demo bench clean
 
 all: build
 
@@ -21,6 +34,26 @@ build: configure
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	$(MAKE) --no-print-directory sanitize-test
+
+$(SANITIZE_BUILD)/build.ninja: | deps
+	cmake -S . -B $(SANITIZE_BUILD) -G Ninja $(SANITIZE_FLAGS) $(CMAKE_FLAGS)
+
+sanitize-build: deps $(SANITIZE_BUILD)/build.ninja
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+
+sanitize-test: sanitize-build
+	$(SANITIZE_ENV) ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
+
+# Every fuzz target for FUZZ_SECONDS, one after another, with the executions
+# each ran; new inputs stay in $(SANITIZE_BUILD)/fuzz/runs/ for the next run.
+fuzz: sanitize-build
+	@status=0; $(SANITIZE_ENV) LUMAPLOT_FUZZ_SECONDS=$(FUZZ_SECONDS) \
+	  ctest --test-dir $(SANITIZE_BUILD) -R '^fuzz\.' --output-on-failure -V -j $(JOBS) \
+	  >$(SANITIZE_BUILD)/fuzz/last-fuzz.log 2>&1 || status=$$?; \
+	grep -E ': [0-9]+ executions|FINDING|tests passed|tests failed' $(SANITIZE_BUILD)/fuzz/last-fuzz.log \
+	  | sed 's/^[0-9]*: //'; \
+	[ $$status -eq 0 ] || { echo "fuzz: see $(SANITIZE_BUILD)/fuzz/last-fuzz.log"; exit $$status; }
 
 demo: build
 	./scripts/run-demo $(BUILD)
@@ -29,4 +62,4 @@ bench: build
 	./scripts/run-benchmarks $(BUILD)
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD)
