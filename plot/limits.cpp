@@ -1,6 +1,7 @@
 #include "plot/limits.h"
 
 #include <cmath>
+#include <limits>
 
 #include "plot/settings.h"
 #include "screen/errors.h"
@@ -132,6 +133,12 @@ void Range(Real lo, Real hi, Real digits, Byte maxIntervals, bool minOnTick, boo
   }
   const int e = DecExponent(d);
   Real u = Power(10, e + 1);
+  // A span so small that its tick unit u / 100 is no normal real (below about
+  // 1e-306) has no step the real type can hold: the ticks would collapse to 0.
+  if (!(u / 100 >= std::numeric_limits<Real>::min())) {
+    NewError(true, "Range", "", 33);
+    return;
+  }
   Real a = lo / u;
   Real b = hi / u;
 
@@ -177,6 +184,11 @@ void Range(Real lo, Real hi, Real digits, Byte maxIntervals, bool minOnTick, boo
   step = bestStep * bestFactor;
   tail = 0;
   span = lastTick - firstTick;
+  // Ends near the largest real can round outward past it.
+  if (!std::isfinite(span)) {
+    NewError(true, "Range", "", 33);
+    return;
+  }
   intervals = static_cast<int>(std::round(span / step));
   if (!minOnTick) span = lastTick - lo;
   if (!maxOnTick) {

@@ -61,7 +61,9 @@ std::int32_t RoundToStep(Real v, Byte m, int dir);
 //                        every label is divided by (steps outside
 //                        10^(1-digits) .. 10^digits - 1)
 // Fatal error 33 "Illegal scaling parameters" from "Range" when no candidate has
-// 1 to maxIntervals intervals, and also for lo >= hi or ends that are not finite.
+// 1 to maxIntervals intervals, and also for lo >= hi, ends that are not finite,
+// a span below about 1e-306, too small for a tick step the real type holds, or
+// ends so near the largest real that the outer ticks lie beyond it.
 void Range(Real lo, Real hi, Real digits, Byte maxIntervals, bool minOnTick, bool maxOnTick,
            Real& span, Real& step, Real& firstTick, Real& lastTick, Real& factor, Real& tail,
            int& intervals);
