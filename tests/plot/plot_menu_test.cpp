@@ -195,7 +195,7 @@ TEST_F(PlotMenuTest, RestoreOfAnOverlayReportsThatItCannotBeRestored) {
   ASSERT_FALSE(errorWait.empty());
   const Rgb errorBackground = IndexToRgb(Screen(), ErrorAttr / 16);
   const std::size_t corner = (std::size_t(height - 1) * width + width - 1) * 3;
-  EXPECT_EQ(Rgb(errorWait[corner], errorWait[corner + 1], errorWait[corner + 2]), errorBackground);
+  EXPECT_EQ((Rgb{errorWait[corner], errorWait[corner + 1], errorWait[corner + 2]}), errorBackground);
 }
 
 TEST_F(PlotMenuTest, AltXThenYEndsTheProgramWithStatusZero) {
