@@ -2,6 +2,7 @@
 // drawn, and the waits and errors of DemoText.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 
 #include "demo/demo_test_support.h"
@@ -272,6 +273,39 @@ TEST(FindDemoFile, CurrentDirectoryFirstThenTheShareDirectory) {
   EXPECT_EQ(FindDemoFile(share.string()), (share / "Demoe.txt").string());
   WriteFileBytes(cwd / "Demoe.txt", "T\n###1\n");
   EXPECT_EQ(FindDemoFile(share.string()), "Demoe.txt");
+}
+
+}  // namespace
+}  // namespace lumaplot
+
+namespace lumaplot {
+namespace {
+
+// The file that comes with the program: the sections in the order the tour
+// asks for them, none longer than 25 lines, no line longer than 80 characters,
+// every section with a title.
+TEST(ShippedDemoFile, SectionsStandInTheTourOrderWithinTheLimits) {
+  std::ifstream raw(LUMAPLOT_DEMO_FILE);
+  ASSERT_TRUE(raw.is_open());
+  std::size_t sectionLines = 0;
+  for (std::string line; std::getline(raw, line);) {
+    EXPECT_LE(line.size(), DemoLineLength) << line;
+    ++sectionLines;
+    if (line.find(SectionMarker) == std::string::npos) continue;
+    EXPECT_LE(sectionLines, MaxSectionLines) << line;
+    sectionLines = 0;
+  }
+
+  std::ifstream in(LUMAPLOT_DEMO_FILE);
+  const int order[] = {1, 2, 3, 17, 4, 5, 6, 7, 8, 9, 10, 11, 12, 17, 13, 14, 15, 16};
+  for (int n : order) {
+    SCOPED_TRACE(n);
+    const DemoSection s = ReadDemoSection(in);
+    EXPECT_EQ(s.Number, n);
+    EXPECT_FALSE(s.Lines.empty());
+    if (!s.Lines.empty()) EXPECT_FALSE(s.Lines.front().empty());
+  }
+  EXPECT_FALSE(ReadDemoSection(in).MarkerFound);
 }
 
 }  // namespace

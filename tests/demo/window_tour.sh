@@ -33,9 +33,12 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 [ -s "$work/display" ] || { echo "window_tour: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
 export DISPLAY=":$(head -n1 "$work/display")"
 
+# In a sanitizer build, SDL's video start-up leaves blocks of system libraries
+# (D-Bus, the X drivers) that the leak check would count; the headless runs
+# keep the leak check for our own code.
 (cd "$work/window" &&
   exec env -u LUMAPLOT_KEYS -u LUMAPLOT_KEYS_FILE -u LUMAPLOT_SNAPSHOTS \
-  LUMAPLOT_DISPLAY=window LUMAPLOT_SCALE=1 LUMAPLOT_SEED=1 LUMAPLOT_PACE=0 "$plotshow" \
+  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" LUMAPLOT_DISPLAY=window LUMAPLOT_SCALE=1 LUMAPLOT_SEED=1 LUMAPLOT_PACE=0 "$plotshow" \
   </dev/null >"$work/window/stdout" 2>"$work/window/stderr") &
 plotshow_pid=$!
 
