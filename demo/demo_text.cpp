@@ -25,8 +25,21 @@ constexpr int FrameInsetRight = 8;
 constexpr int FrameInsetBottom = 5;
 constexpr int CreditGap = 3;           // pixels between the credit and the frame's inner edge
 
-// A line as the file gives it: line end (LF or CR LF) removed, cut to 80
-// characters, trailing blanks removed.
+// Reads the next line, keeping at most 80 characters of it (and the CR of a
+// CR LF line end) and skipping the rest; false at the end of the input.
+bool ReadBoundedLine(std::istream& in, std::string& line) {
+  line.clear();
+  bool any = false;
+  for (int c = in.get(); c != std::char_traits<char>::eof(); c = in.get()) {
+    any = true;
+    if (c == '\n') return true;
+    if (line.size() <= DemoLineLength) line.push_back(static_cast<char>(c));
+  }
+  return any;
+}
+
+// The line as the section has it: the CR of a CR LF line end removed, cut to
+// 80 characters, trailing blanks removed.
 std::string TidyLine(std::string line) {
   if (!line.empty() && line.back() == '\r') line.pop_back();
   if (line.size() > DemoLineLength) line.resize(DemoLineLength);
@@ -58,8 +71,8 @@ std::optional<int> SectionNumber(const std::string& marker) {
 DemoSection ReadDemoSection(std::istream& in) {
   DemoSection section;
   std::string raw;
-  while (std::getline(in, raw)) {
-    std::string line = TidyLine(std::move(raw));
+  while (ReadBoundedLine(in, raw)) {
+    std::string line = TidyLine(raw);
     const bool marker = line.find(SectionMarker) != std::string::npos;
     if (marker || section.Lines.size() < MaxSectionLines - 1) {
       section.Longest = std::max(section.Longest, line.size());
