@@ -115,11 +115,19 @@ TEST(Plotshow, AutoKeysRunTheTourToItsEndWithOneSnapshotPerWait) {
   ASSERT_EQ(run.SnapshotCount(), TourWaits);
 
   // Reference screens, looked at by a person: the first box, the 2 x 2
-  // sub-plots, the four-chart page, the spline page, the dynamic page.
+  // sub-plots, the four-chart page, the spline page, the dynamic page. With
+  // LUMAPLOT_UPDATE_REFERENCES=1 the run's snapshots replace them (look at
+  // them before committing).
+  const char* update = std::getenv("LUMAPLOT_UPDATE_REFERENCES");
   for (int k : {1, 15, 30, 33, 35}) {
     char name[32];
     std::snprintf(name, sizeof name, "tour_%04d.png", k);
     SCOPED_TRACE(name);
+    if (update != nullptr && std::string(update) == "1") {
+      fs::copy_file(run.Snapshot(k), fs::path(TestDataDirectory()) / name,
+                    fs::copy_options::overwrite_existing);
+      continue;
+    }
     const RgbPicture expected = ReadPicture(fs::path(TestDataDirectory()) / name);
     ASSERT_FALSE(expected.Empty()) << "reference " << name << " is missing";
     const RgbPicture actual = ReadPicture(run.Snapshot(k));
