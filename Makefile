@@ -11,8 +11,10 @@ CMAKE_FLAGS ?=
 SANITIZE_BUILD ?= build-sanitize
 SANITIZE_FLAGS ?= -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DLUMAPLOT_SANITIZE=ON -DLUMAPLOT_FUZZ=ON -DLUMAPLOT_BUILD_BENCHMARKS=OFF
-# Every report of either sanitizer ends the program that made it.
-SANITIZE_ENV = ASAN_OPTIONS=abort_on_error=0:detect_leaks=1:strict_string_checks=1 \
+# Every report of either sanitizer ends the program that made it; leaks of
+# the system's window libraries are not ours to fix.
+SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 \
+  LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan-suppressions.txt \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # Seconds each fuzz target runs in `make fuzz`.
 FUZZ_SECONDS ?= 120
@@ -45,7 +47,7 @@ sanitize-build: deps $(SANITIZE_BUILD)/build.ninja
 sanitize-test: sanitize-build
 	$(SANITIZE_ENV) ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
 
-# Every fuzz target for FUZZ_SECONDS, one after another, with the executions
+# Every fuzz target for FUZZ_SECONDS, JOBS at a time, with the executions
 # each ran; new inputs stay in $(SANITIZE_BUILD)/fuzz/runs/ for the next run.
 fuzz: sanitize-build
 	@status=0; $(SANITIZE_ENV) LUMAPLOT_FUZZ_SECONDS=$(FUZZ_SECONDS) \

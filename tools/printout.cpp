@@ -27,6 +27,9 @@ struct Strike {
   std::size_t Columns;
 };
 
+// Page picture pixels up to a head position, rounded up.
+long PaperPixels(long head) { return (head * PaperDpi + HeadUnits - 1) / HeadUnits; }
+
 std::string Offset(std::size_t at) { return "at byte " + std::to_string(at) + ": "; }
 
 std::string ByteName(std::uint8_t b) {
@@ -121,7 +124,7 @@ bool RenderPrintout(const std::vector<std::uint8_t>& file, Paper& paper, Printou
         // A damaged file can feed paper or move the head for ever: no printout
         // puts dots that far.
         if (line + 8 * DotPitch > MaxLine ||
-            (head + static_cast<long>(columns) * pitch) * PaperDpi / HeadUnits > MaxPaperWidthPixels) {
+            PaperPixels(head + static_cast<long>(columns) * pitch) > MaxPaperWidthPixels) {
           return Fail(why, Offset(at) + "the printout would be longer than " + std::to_string(MaxPages) +
                                " pages or wider than 20 inches");
         }
@@ -137,7 +140,7 @@ bool RenderPrintout(const std::vector<std::uint8_t>& file, Paper& paper, Printou
     }
   }
 
-  paper.Width = std::max<int>(PaperWidthPixels, static_cast<int>((widest * PaperDpi + HeadUnits - 1) / HeadUnits));
+  paper.Width = std::max<int>(PaperWidthPixels, static_cast<int>(PaperPixels(widest)));
   summary.Pages = std::max<int>(1, static_cast<int>((lowest + PaperPageRows - 1) / PaperPageRows));
   paper.Height = summary.Pages * PaperPageRows;
   paper.Grey.assign(static_cast<std::size_t>(paper.Width) * static_cast<std::size_t>(paper.Height), PaperWhite);
