@@ -46,6 +46,14 @@ ReplacingFile::ReplacingFile(const std::string& name) : name_(name) {
       Fail(errno);
       return;
     }
+    // A device or a pipe is written in place: renaming a file over it would
+    // put a plain file where the device was (over /dev/full, say).
+    if (!S_ISREG(existing.st_mode)) {
+      fd_ = open(name.c_str(), O_WRONLY | O_CLOEXEC);
+      if (fd_ < 0) Fail(errno);
+      inPlace_ = true;
+      return;
+    }
     mode = existing.st_mode & 07777;
   }
   std::string pattern = DirectoryOf(name) + "/." + BaseOf(name) + ".XXXXXX";
@@ -92,11 +100,11 @@ bool ReplacingFile::WriteAt(long offset, const void* data, std::size_t n) {
 
 bool ReplacingFile::Commit() {
   if (Failed()) return false;
-  if (fsync(fd_) != 0) Fail(errno);
+  if (!inPlace_ && fsync(fd_) != 0) Fail(errno);
   const int fd = fd_;
   fd_ = -1;
   if (close(fd) != 0) Fail(errno);
-  if (!Failed() && rename(temporary_.c_str(), name_.c_str()) != 0) Fail(errno);
+  if (!Failed() && !inPlace_ && rename(temporary_.c_str(), name_.c_str()) != 0) Fail(errno);
   committed_ = !Failed();
   return committed_;
 }

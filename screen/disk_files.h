@@ -11,7 +11,8 @@ namespace lumaplot {
 
 // Writes `name` through a temporary file in the same directory, renamed over
 // `name` only by a Commit that found every byte written; otherwise `name` keeps
-// what it held. The first failure stops every later write.
+// what it held. A name that is a device or a pipe is written in place. The
+// first failure stops every later write.
 class ReplacingFile {
  public:
   explicit ReplacingFile(const std::string& name);
@@ -35,6 +36,7 @@ class ReplacingFile {
   std::string temporary_;
   int fd_ = -1;
   bool committed_ = false;
+  bool inPlace_ = false;  // an existing device or pipe: no temporary, no rename
   std::string error_;
 };
 
