@@ -25,4 +25,5 @@ set_tests_properties(demo.WindowTour PROPERTIES TIMEOUT 120)
 add_test(NAME demo.InstalledPlotshow
   COMMAND bash "${CMAKE_CURRENT_SOURCE_DIR}/demo/installed_run.sh" "${CMAKE_BINARY_DIR}"
           "${CMAKE_CURRENT_BINARY_DIR}/demo_installed")
-set_tests_properties(demo.InstalledPlotshow PROPERTIES TIMEOUT 120)
+set_tests_properties(demo.InstalledPlotshow PROPERTIES TIMEOUT 120
+  RESOURCE_LOCK lumaplot_install_manifest)

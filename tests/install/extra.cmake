@@ -11,7 +11,8 @@ endif()
 
 add_test(NAME install.Install
   COMMAND bash "${install_script}" install "${CMAKE_BINARY_DIR}" "${install_dir}/prefix")
-set_tests_properties(install.Install PROPERTIES FIXTURES_SETUP lumaplot_installed)
+set_tests_properties(install.Install PROPERTIES FIXTURES_SETUP lumaplot_installed
+  RESOURCE_LOCK lumaplot_install_manifest)
 
 add_test(NAME install.PkgConfigHost
   COMMAND bash "${install_script}" pkg-config "${install_dir}/prefix" "${install_host}"
