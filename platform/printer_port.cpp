@@ -24,6 +24,14 @@ bool EnsureOpen() {
 
 std::uint8_t PrinterPortStatus(int port) {
   if (port != 1) return PrinterIoError | PrinterTimeOut;  // there is no second printer
+  // What was sent so far is handed to the file first: a file on a full disk
+  // (or /dev/full) opens for appending but takes no byte, and that shows here
+  // as "not ready". The file is closed then, so the next query tries afresh.
+  if (PrinterFile != nullptr && (std::fflush(PrinterFile) != 0 || std::ferror(PrinterFile))) {
+    std::fclose(PrinterFile);
+    PrinterFile = nullptr;
+    return PrinterIoError;
+  }
   return EnsureOpen() ? PrinterReadyStatus : PrinterIoError;
 }
 
@@ -34,10 +42,12 @@ std::uint8_t PrinterPortWrite(int port, std::uint8_t byte) {
   return PrinterReadyStatus;
 }
 
-void PrinterPortClose() {
-  if (PrinterFile == nullptr) return;
-  std::fclose(PrinterFile);
+bool PrinterPortClose() {
+  if (PrinterFile == nullptr) return true;
+  const bool written = !std::ferror(PrinterFile);
+  const bool closed = std::fclose(PrinterFile) == 0;
   PrinterFile = nullptr;
+  return written && closed;
 }
 
 }  // namespace lumaplot

@@ -112,28 +112,14 @@ void PrintBand(int band, int passes, Byte mode, bool invert, bool direct) {
   PrinterSend(LineFeed);
 }
 
-void PrintScreen(bool invert, Byte density, bool direct) {
-  FullViewPort();
-  SaveStatusArea();
-  int passes = 0;
-  for (;;) {
-    const int choice = MenuBar(" Print menu: ", "$ Single $ Twice $ Quit $");
-    if (choice == QuitItem) {
-      RestoreStatusArea();
-      return;
-    }
-    if (!PrinterReady(PrinterPort1)) {
-      NewError(false, "PrintScreen", "", ErrPrinterNotReady);
-      continue;
-    }
-    if (choice == SingleItem || choice == TwiceItem) {
-      passes = choice;
-      break;
-    }
-  }
-  if (StatusLineOn) StatusMessage(2, "Printing...                 ESC - terminate", MessageAttr);
-  RestoreStatusArea();
+namespace {
 
+enum class PageEnd { Printed, Cancelled, PrinterFailed };
+
+// The bands of the page, then the closing line spacing. The printer is asked
+// after every band, so that a printer file that stops taking bytes (a full
+// disk) ends the page instead of losing the rest of it unseen.
+PageEnd PrintPage(int passes, Byte density, bool invert, bool direct) {
   const Byte mode = DensityMode(density);
   Send({Esc, '3', 24});
   for (int band = 0; band <= PlotBottom / BandRows; ++band) {
@@ -142,14 +128,47 @@ void PrintScreen(bool invert, Byte density, bool direct) {
       CheckBreakKey(KeyEsc, " Printing paused ", stop);
       if (stop) {
         // The printer keeps the 8-dot line spacing.
-        PrinterPortClose();
-        return;
+        return PrinterPortClose() ? PageEnd::Cancelled : PageEnd::PrinterFailed;
       }
     }
     PrintBand(band, passes, mode, invert, direct);
+    if (!PrinterReady(PrinterPort1)) {
+      PrinterPortClose();
+      return PageEnd::PrinterFailed;
+    }
   }
   Send({Esc, '2'});
-  PrinterPortClose();
+  return PrinterPortClose() ? PageEnd::Printed : PageEnd::PrinterFailed;
+}
+
+}  // namespace
+
+void PrintScreen(bool invert, Byte density, bool direct) {
+  for (;;) {
+    FullViewPort();
+    SaveStatusArea();
+    int passes = 0;
+    for (;;) {
+      const int choice = MenuBar(" Print menu: ", "$ Single $ Twice $ Quit $");
+      if (choice == QuitItem) {
+        RestoreStatusArea();
+        return;
+      }
+      if (!PrinterReady(PrinterPort1)) {
+        NewError(false, "PrintScreen", "", ErrPrinterNotReady);
+        continue;
+      }
+      if (choice == SingleItem || choice == TwiceItem) {
+        passes = choice;
+        break;
+      }
+    }
+    if (StatusLineOn) StatusMessage(2, "Printing...                 ESC - terminate", MessageAttr);
+    RestoreStatusArea();
+    if (PrintPage(passes, density, invert, direct) != PageEnd::PrinterFailed) return;
+    // A printer that fails part way is not ready: the menu is offered again.
+    NewError(false, "PrintScreen", "", ErrPrinterNotReady);
+  }
 }
 
 }  // namespace lumaplot

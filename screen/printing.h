@@ -22,7 +22,9 @@ inline constexpr int PrinterPort1 = 1;  // the first parallel printer
 // 0 and 5 giving 4. direct reads the pixels from display memory plane 0 instead
 // of their colours (no caller of the library passes true). ESC during the
 // printout asks whether to stop; stopping sends nothing more, not even the
-// closing ESC "2". Quit sends nothing at all.
+// closing ESC "2". Quit sends nothing at all. A printer that is not ready when
+// Single or Twice is chosen, or that stops taking bytes part way (its file on
+// a full disk), gives error 28 and the menu again.
 void PrintScreen(bool invert, Byte density, bool direct);
 
 // True when the printer port reports no input/output error.

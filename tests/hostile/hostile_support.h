@@ -82,7 +82,10 @@ class HostileTest : public ::testing::Test {
     fs::remove_all(SnapshotDir());
     env.push_back("LUMAPLOT_KEYS=" + keys);
     env.push_back("LUMAPLOT_SNAPSHOTS=" + SnapshotDir().string());
-    env.push_back("LUMAPLOT_PRINTER=" + (root_ / "printer.prn").string());
+    const bool printerGiven = std::any_of(env.begin(), env.end(), [](const std::string& e) {
+      return e.rfind("LUMAPLOT_PRINTER=", 0) == 0;
+    });
+    if (!printerGiven) env.push_back("LUMAPLOT_PRINTER=" + (root_ / "printer.prn").string());
     ProgramRun run;
     run.Result = testing::RunProgram(program, args, env, "", 60, Work().string());
     std::vector<fs::path> pictures;
