@@ -69,4 +69,20 @@ int Complain(const char* program, const std::string& file, const std::string& wh
   return 1;
 }
 
+int RunConverter(const char* program, const char* usage, std::size_t maxBytes, int argc, char** argv,
+                 const Conversion& convert) {
+  std::string input;
+  std::string output;
+  if (!ParseInputOutput(program, argc, argv, usage, input, output)) return 2;
+  std::vector<std::uint8_t> bytes;
+  RgbImage picture;
+  std::string about;
+  std::string why;
+  if (!ReadFileBytes(input, maxBytes, bytes, why)) return Complain(program, input, why);
+  if (!convert(bytes, picture, about, why)) return Complain(program, input, why);
+  if (!WritePng(output, picture, &why)) return Complain(program, output, why);
+  std::printf("%s: %s (%s) -> %s\n", program, input.c_str(), about.c_str(), output.c_str());
+  return 0;
+}
+
 }  // namespace lumaplot::tools

@@ -4,8 +4,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "platform/png_writer.h"
 
 namespace lumaplot::tools {
 
@@ -22,5 +25,18 @@ bool ReadFileBytes(const std::string& path, std::size_t maxBytes, std::vector<st
 
 // Writes "program: file: why" to standard error; returns the exit status 1.
 int Complain(const char* program, const std::string& file, const std::string& why);
+
+// Turns a file into a picture: the bytes of the input, at most maxBytes; false
+// with the reason why it is refused, else the picture and a few words about it
+// for the closing line.
+using Conversion = std::function<bool(const std::vector<std::uint8_t>& file, RgbImage& picture,
+                                      std::string& about, std::string& why)>;
+
+// The whole converter program: command line, reading, converting, writing the
+// PNG, "program: INPUT (about) -> OUTPUT" on success. Returns the exit status:
+// 0, 1 for a file that cannot be read, converted or written, 2 for a wrong
+// command line.
+int RunConverter(const char* program, const char* usage, std::size_t maxBytes, int argc, char** argv,
+                 const Conversion& convert);
 
 }  // namespace lumaplot::tools

@@ -13,19 +13,15 @@
 // whole pages. Exit status 0 on success, 1 for a file that cannot be read or
 // holds anything but the bit-image commands of a printout, 2 for a wrong
 // command line.
-#include <cstdio>
 #include <string>
-#include <vector>
 
-#include "platform/png_writer.h"
-#include "printout.h"
 #include "command_line.h"
+#include "printout.h"
 
 using namespace lumaplot;
 
 namespace {
 
-constexpr const char* Program = "escp2png";
 constexpr std::size_t MaxPrinterFile = 64u << 20;   // far more than 20 pages of dots
 
 RgbImage ToRgb(const tools::Paper& paper) {
@@ -45,19 +41,15 @@ RgbImage ToRgb(const tools::Paper& paper) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string input;
-  std::string output;
-  if (!tools::ParseInputOutput(Program, argc, argv, "FILE.prn [OUT.png]", input, output)) return 2;
-
-  std::vector<std::uint8_t> bytes;
-  std::string why;
-  if (!tools::ReadFileBytes(input, MaxPrinterFile, bytes, why)) return tools::Complain(Program, input, why);
-  tools::Paper paper;
-  tools::PrintoutSummary summary;
-  if (!tools::RenderPrintout(bytes, paper, summary, why)) return tools::Complain(Program, input, why);
-  if (!WritePng(output, ToRgb(paper), &why)) return tools::Complain(Program, output, why);
-  std::printf("%s: %s (%ld bit-image lines, %ld dots, %d page%s) -> %s\n", Program, input.c_str(),
-              summary.BitImageCommands, summary.Dots, summary.Pages, summary.Pages == 1 ? "" : "s",
-              output.c_str());
-  return 0;
+  return tools::RunConverter("escp2png", "FILE.prn [OUT.png]", MaxPrinterFile, argc, argv,
+                             [](const auto& file, RgbImage& picture, std::string& about, std::string& why) {
+                               tools::Paper paper;
+                               tools::PrintoutSummary summary;
+                               if (!tools::RenderPrintout(file, paper, summary, why)) return false;
+                               picture = ToRgb(paper);
+                               about = std::to_string(summary.BitImageCommands) + " bit-image lines, " +
+                                       std::to_string(summary.Dots) + " dots, " + std::to_string(summary.Pages) +
+                                       (summary.Pages == 1 ? " page" : " pages");
+                               return true;
+                             });
 }

@@ -93,8 +93,11 @@ bool DecodeScreenImage(const std::vector<std::uint8_t>& file, SavedScreen& scree
     if (Little16(block.data()) != adapter->Width || Little16(block.data() + 2) != rows) {
       return Fail(why, "is damaged: strip " + std::to_string(k + 1) + " is an image of another size");
     }
-    std::memcpy(fb.Pixels.data() + static_cast<std::size_t>(k) * rows * fb.Width, block.data() + ImageHeaderSize,
-                stripSize - ImageHeaderSize);
+    // As PutImage does when the file is loaded: a byte is a colour of the
+    // adapter by its low bits only.
+    std::uint8_t* out = fb.Pixels.data() + static_cast<std::size_t>(k) * rows * fb.Width;
+    const std::uint8_t mask = static_cast<std::uint8_t>(fb.MaxColor);
+    for (std::size_t i = ImageHeaderSize; i < stripSize; ++i) *out++ = block[i] & mask;
   }
   return true;
 }

@@ -5,6 +5,7 @@
 
 #include "platform/framebuffer.h"
 #include "screen/image_files.h"
+#include "screen/run_length.h"
 #include "tools_test_support.h"
 
 namespace lumaplot {
@@ -69,6 +70,48 @@ TEST(Scr2Png, TwoColourAdaptersAreBlackAndWhiteAndSixteenColoursUseThePalette) {
   EXPECT_EQ(cga.At(5, 6), (Rgb{255, 255, 255}));
   EXPECT_EQ(cga.At(6, 6), (Rgb{0, 0, 0}));
   EXPECT_EQ(ega.At(5, 6), EgaColorToRgb(EgaPalette[9]));
+}
+
+// A screen image file written byte by byte with every byte value as a pixel:
+// ten strips of the adapter's image blocks, packed.
+Bytes CraftedScreenFile(const AdapterInfo& a) {
+  const int rows = a.Height / 10;
+  const std::size_t size = ImageHeaderSize + static_cast<std::size_t>(a.Width) * rows;
+  Bytes file = {5, 'I', 'M', 'A', 'G', 'E', static_cast<Byte>(a.Driver), 0, static_cast<Byte>(a.Mode), 0};
+  file.resize(30);
+  for (int k = 0; k < 10; ++k) {
+    Bytes block(size);
+    block[0] = static_cast<Byte>(a.Width & 0xFF);
+    block[1] = static_cast<Byte>(a.Width >> 8);
+    block[2] = static_cast<Byte>(rows);
+    for (std::size_t i = ImageHeaderSize; i < size; ++i) block[i] = static_cast<Byte>((i / 3) * 7 + k);
+    Bytes packed(PackedCapacity(size));
+    std::uint16_t length = 0;
+    PackRuns(packed.data(), block.data(), static_cast<std::uint16_t>(size), length);
+    file[10 + 2 * k] = static_cast<Byte>(length & 0xFF);
+    file[11 + 2 * k] = static_cast<Byte>(length >> 8);
+    file.insert(file.end(), packed.begin(), packed.begin() + length);
+  }
+  return file;
+}
+
+// Pixel bytes beyond the adapter's colours (a file not written by SaveScreen)
+// show as LoadScreen shows them: by their low bits.
+TEST(Scr2Png, ThePictureIsWhatLoadScreenShows) {
+  for (const char* adapter : {"cga", "ega"}) {
+    SCOPED_TRACE(adapter);
+    ToolScratch dir;
+    testing::WriteBytes(dir / "crafted.scr", CraftedScreenFile(*FindAdapter(adapter)));
+    const auto result = RunTool(Scr2Png, {dir / "crafted.scr"});
+    ASSERT_EQ(result.ExitStatus, 0) << result.Stderr;
+    RgbImage png;
+    ASSERT_TRUE(ReadPng(dir / "crafted.png", png));
+    testing::StartAdapter(adapter);
+    ScreenFileName = dir / "crafted.scr";
+    LoadScreen();
+    EXPECT_EQ(png.Pixels, FramebufferToRgb(Screen()).Pixels);
+    CloseGraphMode();
+  }
 }
 
 // Damaged files of every kind: status 1, a message naming the file and what is

@@ -53,8 +53,10 @@ inline ChildResult RunTool(const char* tool, const std::vector<std::string>& arg
   return RunProgram(tool, args, {"LUMAPLOT_DISPLAY=headless"});
 }
 
-// Graphics mode on an adapter, status line off so that saving shows nothing.
+// Graphics mode on an adapter (left first if it is on), status line off so
+// that saving shows nothing.
 inline void StartAdapter(const char* adapter) {
+  CloseGraphMode();
   ::setenv("LUMAPLOT_ADAPTER", adapter, 1);
   InitGraphMode();
   StatusLineOn = false;
