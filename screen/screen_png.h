@@ -1,7 +1,7 @@
 // Pictures of the screen for host programs: the current graphics screen, status
 // line included, written as a PNG file of the adapter's own pixels (640 x 350 on
 // EGA), in the colours of the current palette; CGA and Hercules give black and
-// white.
+// white. The file is a palette PNG of 16 or 2 colours.
 //
 // A headless run that wants every picture the library shows, without calling
 // this at all, sets LUMAPLOT_SNAPSHOTS=DIR: each wait for a key then writes the
