@@ -1,6 +1,8 @@
 #include "windows/function_windows.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <string>
 
 #include "platform/graph.h"
@@ -45,11 +47,17 @@ void ShowRunningMessage() {
   SetTextJustify(LeftText, TopText);
 }
 
-// Function f at step t, FuncX first.
-PixelPoint FunctionPoint(std::int32_t t, std::int32_t f) {
-  const std::int16_t x = XToPixel(FuncX(t, f));
-  const std::int16_t y = YToPixel(FuncY(t, f));
-  return {x, y};
+// Whether LastPoint[k] holds a point yet: a curve whose steps so far had no
+// value has nothing to draw a segment from.
+OneBased<bool, MaxWindowCurves> HasLastPoint{};
+
+// Function f at step t, FuncX first; none when either value is no number (a
+// NaN has no place on the screen: the curve goes on from its last point).
+std::optional<PixelPoint> FunctionPoint(std::int32_t t, std::int32_t f) {
+  const Real fx = FuncX(t, f);
+  const Real fy = FuncY(t, f);
+  if (std::isnan(fx) || std::isnan(fy)) return std::nullopt;
+  return PixelPoint{XToPixel(fx), YToPixel(fy)};
 }
 
 // The marker sits on p and is clipped MarkerSize pixels outside the box: the
@@ -83,8 +91,11 @@ std::int32_t DrawStartPoints() {
     for (int i = 1; i <= w.FuncCount; ++i) {
       const std::int32_t f = w.Funcs[i];
       steps = std::max(steps, NRowY(nullptr, f));
-      LastPoint[++k] = FunctionPoint(1, f);
-      DrawWindowMarker(w, f, LastPoint[k]);
+      const std::optional<PixelPoint> p = FunctionPoint(1, f);
+      HasLastPoint[++k] = p.has_value();
+      if (!p) continue;
+      LastPoint[k] = *p;
+      DrawWindowMarker(w, f, *p);
     }
   }
   return steps;
@@ -156,10 +167,12 @@ void RunDPlot() {
         const std::int32_t f = w.Funcs[i];
         ++k;
         if (NRowY(nullptr, f) < t) continue;   // this curve has ended
-        const PixelPoint p = FunctionPoint(t, f);
-        DrawWindowSegment(w, f, LastPoint[k], p);
-        DrawWindowMarker(w, f, p);
-        LastPoint[k] = p;
+        const std::optional<PixelPoint> p = FunctionPoint(t, f);
+        if (!p) continue;
+        if (HasLastPoint[k]) DrawWindowSegment(w, f, LastPoint[k], *p);
+        DrawWindowMarker(w, f, *p);
+        LastPoint[k] = *p;
+        HasLastPoint[k] = true;
       }
     }
   }

@@ -78,7 +78,8 @@ void DPlot(WindowFunctionHook fx, WindowFunctionHook fy);
 // The drawing routine of DPlot. Start points (step 1) for every function;
 // then for t = 2, 3, ...: windows in definition order, their functions in
 // increasing number, FuncX before FuncY, step t of every curve before step
-// t + 1 of any. Attributes are read for every segment and marker: CurveStyle
+// t + 1 of any. A step at which either function gives NaN has no point: the
+// curve goes on from its last point. Attributes are read for every segment and marker: CurveStyle
 // (0: no line, else a solid line), CurveWidth, CurveColor, MarkerType (0: no
 // marker), MarkerColor. Segments are clipped to the window's box, markers to
 // the box widened by MarkerSize. A key pressed meanwhile: Esc asks

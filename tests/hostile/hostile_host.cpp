@@ -10,7 +10,8 @@
 //       VALUE:   any number strtod reads: nan, inf, -inf, 1e308, -1e308, ...
 //       PLACE:   one (one Y value), all (every Y value), x (one X value; for
 //                dplot the x function), limit (a manual axis limit; for dplot
-//                a window limit)
+//                a window limit); for dplot also repeat (step 10 of both
+//                functions repeats step 9, VALUE unused)
 //   hostile_host ranges SETTER INDICES VALUES
 //       SETTER: colors markercolors styles widths markers fills; the two
 //       strings go to that setter, then the line plot is drawn
@@ -71,12 +72,15 @@ void FillWithSpecial(RealMatrix& m, std::uint16_t rows, std::uint16_t cols, bool
   });
 }
 
+bool RepeatStep = false;
 Real WalkX(std::int32_t t, std::int32_t) {
+  if (RepeatStep && t == 10) return std::cos(9 / 20.0);
   if (SpecialInX && (SpecialEverywhere || t == 10)) return Special;
   return std::cos(t / 20.0);
 }
 Real WalkY(std::int32_t t, std::int32_t) {
-  if (!SpecialInX && (SpecialEverywhere || t == 10)) return Special;
+  if (RepeatStep && t == 10) return std::sin(9 / 15.0);
+  if (!RepeatStep && !SpecialInX && (SpecialEverywhere || t == 10)) return Special;
   return std::sin(t / 15.0);
 }
 std::int32_t Steps(const void*, std::int32_t) { return 60; }
@@ -87,8 +91,10 @@ void RunSpecial(const std::string& routine, const std::string& place) {
   const bool inLimit = place == "limit";
   SpecialEverywhere = place == "all";
   SpecialInX = inX;
-  if (!inY && !inX && !inLimit) Usage("PLACE is one, all, x or limit");
-  SetLabels(routine + " with " + std::to_string(Special), "x", "y");
+  RepeatStep = place == "repeat" && routine == "dplot";
+  if (!inY && !inX && !inLimit && !RepeatStep) Usage("PLACE is one, all, x, limit or repeat");
+  // The same title for every value, so that pictures can be compared.
+  SetLabels(routine, "x", "y");
 
   RealMatrix x, y;
   const auto rising = [](int j, int i) { return j + 0.1 * i; };
@@ -99,13 +105,13 @@ void RunSpecial(const std::string& routine, const std::string& place) {
     FillWithSpecial(y, 12, 3, inY, wave);
     Plot(x, y);
   } else if (routine == "pie") {
-    FillWithSpecial(y, 6, 1, true, [](int j, int) { return j; });
+    FillWithSpecial(y, 6, 1, inY, [](int j, int) { return j; });
     PieChart(y, 1);
   } else if (routine == "bar") {
-    FillWithSpecial(y, 4, 3, true, wave);
+    FillWithSpecial(y, 4, 3, inY, wave);
     BarChart(y);
   } else if (routine == "hist") {
-    FillWithSpecial(y, 40, 1, true, [](int j, int) { return (j * 7) % 13; });
+    FillWithSpecial(y, 40, 1, inY, [](int j, int) { return (j * 7) % 13; });
     Hist(y, 1);
   } else if (routine == "spline") {
     FillWithSpecial(x, 7, 1, inX, rising);
