@@ -65,3 +65,10 @@ bench: build
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD)
+
+# Lumaplot side by side with gnuplot and matplotlib: a table of times and
+# ratios (bench/peers/run-peers; gnuplot and matplotlib come from install-deps).
+.PHONY: bench-peers
+bench-peers: build
+	cmake --build $(BUILD) -j $(JOBS) --target lumaplot_peer
+	./bench/peers/run-peers --build $(BUILD)
