@@ -6,27 +6,29 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/pc_keys.h"
 #include "platform/types.h"
 
 namespace lumaplot {
 
-// Key codes: a character gives its code, an extended key its scan code * 256.
+// Key codes of GetKey: a character gives its code, an extended key its scan
+// code * 256 (the keyboard buffer's own codes).
 enum KeyCode : std::uint16_t {
-  KeyBackspace = 8,
-  KeyTab = 9,
-  KeyEnter = 13,
-  KeyEsc = 27,
-  KeyHome = 0x4700,
-  KeyUp = 0x4800,
-  KeyPgUp = 0x4900,
-  KeyLeft = 0x4B00,
-  KeyRight = 0x4D00,
-  KeyEnd = 0x4F00,
-  KeyDown = 0x5000,
-  KeyPgDn = 0x5100,
-  KeyIns = 0x5200,
-  KeyDel = 0x5300,
-  KeyAltX = 0x2D00,
+  KeyBackspace = PcBackspace,
+  KeyTab = PcTab,
+  KeyEnter = PcEnter,
+  KeyEsc = PcEsc,
+  KeyHome = PcHome,
+  KeyUp = PcUp,
+  KeyPgUp = PcPgUp,
+  KeyLeft = PcLeft,
+  KeyRight = PcRight,
+  KeyEnd = PcEnd,
+  KeyDown = PcDown,
+  KeyPgDn = PcPgDn,
+  KeyIns = PcIns,
+  KeyDel = PcDel,
+  KeyAltX = 0x2D00,   // AltKeyCode('x')
 };
 
 // Magnitudes below this count as zero in Power.
