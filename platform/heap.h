@@ -2,6 +2,8 @@
 // machines the library runs on, so the "largest free block" is emulated: a
 // limit (unlimited unless set) minus the bytes the library holds now. Hosts and
 // tests lower the limit to see what the library does when a block cannot be had.
+// Blocks not yet released stay reachable from the heap itself, so a program
+// that ends from inside the library holds them rather than leaks them.
 #pragma once
 
 #include <cstddef>
