@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 
@@ -150,6 +151,9 @@ void DrawExplanationBox(const DemoSection& section) {
 bool OpenDemoFile(const std::string& path) {
   DemoFile.close();
   DemoFile.clear();
+  // A directory opens for reading here but yields no line: it is no file to read.
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) return false;
   DemoFile.open(path, std::ios::in | std::ios::binary);
   return DemoFile.is_open();
 }

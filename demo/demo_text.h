@@ -55,7 +55,8 @@ ExplanationBox BoxFor(const DemoSection& section);
 // and the line style solid and thin.
 void DrawExplanationBox(const DemoSection& section);
 
-// Opens the explanation file for DemoText; false when it cannot be opened.
+// Opens the explanation file for DemoText; false when it cannot be opened or
+// names a directory.
 bool OpenDemoFile(const std::string& path);
 void CloseDemoFile();
 

@@ -8,6 +8,8 @@ if(TARGET ${target})
   target_compile_definitions(${target} PRIVATE
     LUMAPLOT_HOSTILE_HOST="$<TARGET_FILE:hostile_host>")
   if(TARGET plotshow)
+    # The explanation box is drawn here too, to compare with plotshow's.
+    target_link_libraries(${target} PRIVATE plotshow_core)
     add_dependencies(${target} plotshow)
     target_compile_definitions(${target} PRIVATE LUMAPLOT_PLOTSHOW="$<TARGET_FILE:plotshow>")
   endif()
