@@ -10,6 +10,9 @@ namespace lumaplot {
 namespace {
 
 constexpr long MaxRepeat = 1000000;  // N*token: far more keys than any run reads
+// Keys of a whole script: as many as one token may type, so that a short
+// script cannot ask for gigabytes of keys.
+constexpr std::size_t MaxScriptKeys = MaxRepeat;
 
 struct KeyName {
   std::string_view Name;
@@ -210,6 +213,9 @@ bool ParseKeyScript(const std::string& text, KeyScript& script, std::string* err
     }
     std::vector<std::uint16_t> keys;
     if (!BodyKeys(body, keys)) return Fail(error, token);
+    if (script.Steps.size() + static_cast<std::size_t>(repeat) * keys.size() > MaxScriptKeys) {
+      return Fail(error, token, "the script would type more than 1000000 keys");
+    }
     for (long r = 0; r < repeat; ++r) {
       for (std::uint16_t key : keys) script.Steps.push_back({kind, key, 0});
     }

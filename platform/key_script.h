@@ -15,6 +15,7 @@
 //                                     blanks are kept, \" is a quote and \\ a
 //                                     backslash.
 //   N*token                           the token N times, each a separate key
+//                                     (a whole script types at most 1000000)
 //                                     (3*Down, 2*"ab", 4*+Esc)
 //   +token                            typed ahead, see below (+Esc, +"abc")
 //   after:N                           holds the next typed-ahead key back
