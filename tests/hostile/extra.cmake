@@ -11,6 +11,7 @@ if(TARGET ${target})
     # The explanation box is drawn here too, to compare with plotshow's.
     target_link_libraries(${target} PRIVATE plotshow_core)
     add_dependencies(${target} plotshow)
-    target_compile_definitions(${target} PRIVATE LUMAPLOT_PLOTSHOW="$<TARGET_FILE:plotshow>")
+    target_compile_definitions(${target} PRIVATE LUMAPLOT_PLOTSHOW="$<TARGET_FILE:plotshow>"
+      LUMAPLOT_DEMO_FILE="${CMAKE_SOURCE_DIR}/demo/Demoe.txt")
   endif()
 endif()

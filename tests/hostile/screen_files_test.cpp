@@ -103,6 +103,25 @@ TEST_P(DamagedScreenFile, IsRefusedAndTheScreenStaysAsItWas) {
 INSTANTIATE_TEST_SUITE_P(Hostile, DamagedScreenFile, ::testing::ValuesIn(ScreenDamages),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+// After a load, Replot loads the file again: the damaged one is refused again.
+TEST_F(HostileTest, ReplotAfterARefusedLoadRefusesAgainAndKeepsThePicture) {
+  Bytes bytes = GoodScreenFile(Work() / "Bad.scr");
+  bytes.resize(bytes.size() - 1);
+  WriteFile(Work() / "Bad.scr", bytes);
+  // Load (refused), Edit, leave the editor, Replot (refused), Quit, Continue.
+  const ProgramRun run = RunHost(
+      {"plot"}, LoadScreenKeys("Bad.scr") + " Enter Right Enter Esc Right Enter Enter Enter Enter");
+  ExpectCleanEnd(run);
+  const std::vector<std::uint8_t> refused = ExpectedErrorLine(InvalidScreenFile);
+  int refusals = 0;
+  for (const RgbImage& snapshot : run.Snapshots) {
+    if (StatusRows(snapshot) != refused) continue;
+    ++refusals;
+    EXPECT_EQ(PictureRows(snapshot), PictureRows(run.Snapshots.front()));
+  }
+  EXPECT_EQ(refusals, 2);
+}
+
 // The control for the cases above: the undamaged file does change the screen.
 TEST_F(HostileTest, AnUndamagedScreenFileIsLoaded) {
   std::vector<std::uint8_t> picture;
@@ -157,6 +176,33 @@ TEST_F(HostileTest, AnUndamagedTextFileIsDrawnOverThePicture) {
   EXPECT_EQ(FindStatus(run, ExpectedErrorLine(InvalidTextFile)), -1);
   EXPECT_NE(PictureRows(run.Snapshots.back()), PictureRows(run.Snapshots.front()));
 }
+
+#ifdef LUMAPLOT_PLOTSHOW
+// The same through plotshow's first plot: its two boxes, then the menu.
+TEST_F(HostileTest, PlotshowRefusesADamagedScreenFileAndText) {
+  fs::copy_file(LUMAPLOT_DEMO_FILE, Work() / "Demoe.txt");
+  Bytes screen = GoodScreenFile(Work() / "Bad.scr");
+  screen.resize(screen.size() / 3);
+  WriteFile(Work() / "Bad.scr", screen);
+  Bytes text = GoodTextFile(Work() / "Bad.txt");
+  text[0] = 5;
+  WriteFile(Work() / "Bad.txt", text);
+
+  const ProgramRun run =
+      RunIn(LUMAPLOT_PLOTSHOW, {},
+            "Enter Enter " + LoadScreenKeys("Bad.scr") + " Enter " + LoadTextKeys("Bad.txt") +
+                " Enter Enter Alt-X y",
+            {"LUMAPLOT_SEED=1"});
+  ExpectCleanEnd(run);
+  ASSERT_GE(run.Snapshots.size(), 3u);
+  const RgbImage& menu = run.Snapshots[2];  // after DemoText 1 and 2
+  for (const std::string& line : {InvalidScreenFile, InvalidTextFile}) {
+    const int error = FindStatus(run, ExpectedErrorLine(line));
+    ASSERT_GE(error, 0) << "no snapshot shows " << line;
+    EXPECT_EQ(PictureRows(run.Snapshots[error]), PictureRows(menu)) << line;
+  }
+}
+#endif
 
 // [SECTION] Names that are no readable or writable file
 
