@@ -49,8 +49,14 @@ ReplacingFile::ReplacingFile(const std::string& name) : name_(name) {
     // A device or a pipe is written in place: renaming a file over it would
     // put a plain file where the device was (over /dev/full, say).
     if (!S_ISREG(existing.st_mode)) {
-      fd_ = open(name.c_str(), O_WRONLY | O_CLOEXEC);
-      if (fd_ < 0) Fail(errno);
+      // Without waiting: a pipe that nobody reads refuses (ENXIO) instead of
+      // holding the save for ever.
+      fd_ = open(name.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+      if (fd_ < 0) {
+        Fail(errno);
+      } else {
+        fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+      }
       inPlace_ = true;
       return;
     }
@@ -110,7 +116,14 @@ bool ReplacingFile::Commit() {
 }
 
 InputFile::InputFile(const std::string& name) {
-  file_ = std::fopen(name.c_str(), "rb");
+  // A named pipe without a writer would hold the open for ever: it is opened
+  // without waiting, then read as usual (giving its end at once).
+  const int fd = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd >= 0) {
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    file_ = fdopen(fd, "rb");
+    if (file_ == nullptr) close(fd);
+  }
   if (file_ == nullptr) {
     error_ = std::strerror(errno);
     return;

@@ -245,6 +245,30 @@ TEST_P(DirectoryName, IsReportedAndTheDirectoryIsLeftAlone) {
 INSTANTIATE_TEST_SUITE_P(Hostile, DirectoryName, ::testing::ValuesIn(DirectoryNames),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+// A named pipe that nobody writes or reads: refused at once, never waited on.
+const std::vector<NamedPlace> PipeNames = {
+    {"LoadScreen", LoadScreenKeys("pipe") + " Enter Enter", InvalidScreenFile},
+    {"SaveScreen", SaveScreenKeys("pipe") + " Enter Enter",
+     "* Error * SaveScreen * Cannot write pipe: No such device or address"},
+    {"LoadText", LoadTextKeys("pipe") + " Enter Enter Enter", InvalidTextFile},
+    {"SaveText", SaveTextKeys + TypeName("pipe") + " Enter Enter Enter",
+     "* Error * SaveText * Cannot write pipe: No such device or address"},
+};
+
+class PipeName : public HostileTest, public ::testing::WithParamInterface<NamedPlace> {};
+
+TEST_P(PipeName, IsRefusedWithoutWaiting) {
+  ASSERT_EQ(::mkfifo((Work() / "pipe").c_str(), 0600), 0);
+  const ProgramRun run = RunHost({"plot"}, GetParam().Keys);
+  ExpectCleanEnd(run);
+  EXPECT_GE(FindStatus(run, ExpectedErrorLine(GetParam().Line)), 0)
+      << "no snapshot shows " << GetParam().Line;
+  EXPECT_TRUE(fs::is_fifo(Work() / "pipe"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Hostile, PipeName, ::testing::ValuesIn(PipeNames),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
 TEST_F(HostileTest, UnreadableFilesAreReportedAsSuch) {
   if (RunningAsRoot()) {
     GTEST_SKIP() << "running as root: file permissions do not stop root from reading";
