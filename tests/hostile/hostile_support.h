@@ -152,6 +152,16 @@ inline int FindStatus(const ProgramRun& run, const std::vector<std::uint8_t>& st
   return -1;
 }
 
+// The run showed `line` in a snapshot whose picture is the one the run
+// started with, and ended on that picture: a refusal that changed nothing.
+inline void ExpectRefusalKeepingThePicture(const ProgramRun& run, const std::string& line) {
+  ExpectCleanEnd(run);
+  const int error = FindStatus(run, ExpectedErrorLine(line));
+  ASSERT_GE(error, 0) << "no snapshot shows " << line;
+  EXPECT_EQ(PictureRows(run.Snapshots[error]), PictureRows(run.Snapshots.front()));
+  EXPECT_EQ(PictureRows(run.Snapshots.back()), PictureRows(run.Snapshots.front()));
+}
+
 inline Bytes ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -24,13 +24,8 @@ class UnwritablePrinter : public HostileTest, public ::testing::WithParamInterfa
 
 TEST_P(UnwritablePrinter, IsNotReady) {
   fs::create_directory(Work() / "adir");
-  const ProgramRun run = RunHost({"plot"}, PrintSingleThenQuit,
-                                 {"LUMAPLOT_PRINTER=" + GetParam().Path});
-  ExpectCleanEnd(run);
-  const int error = FindStatus(run, ExpectedErrorLine(NotReady));
-  ASSERT_GE(error, 0) << "no snapshot shows " << NotReady;
-  EXPECT_EQ(PictureRows(run.Snapshots[error]), PictureRows(run.Snapshots.front()));
-  EXPECT_EQ(PictureRows(run.Snapshots.back()), PictureRows(run.Snapshots.front()));
+  ExpectRefusalKeepingThePicture(
+      RunHost({"plot"}, PrintSingleThenQuit, {"LUMAPLOT_PRINTER=" + GetParam().Path}), NotReady);
   EXPECT_TRUE(fs::is_directory(Work() / "adir"));
 }
 

@@ -54,7 +54,8 @@ void SetLittle16(Bytes& b, std::size_t at, std::uint16_t v) {
 struct Damage {
   const char* Name;
   std::function<void(Bytes&)> Apply;
-  std::string Line;  // the error line the load must end in
+  std::string Line;     // the error line the load must end in
+  bool Screen = false;  // a screen image file, else a text file
 };
 
 void PrintTo(const Damage& d, std::ostream* os) { *os << d.Name; }
@@ -82,26 +83,6 @@ const std::vector<Damage> ScreenDamages = {
      [](Bytes& b) { SetLittle16(b, 6, 9); },
      "* Error * 10 * LoadScreen * Invalid display mode"},
 };
-
-class DamagedScreenFile : public HostileTest, public ::testing::WithParamInterface<Damage> {};
-
-TEST_P(DamagedScreenFile, IsRefusedAndTheScreenStaysAsItWas) {
-  Bytes bytes = GoodScreenFile(Work() / "Bad.scr");
-  ASSERT_GT(bytes.size(), 30u);
-  GetParam().Apply(bytes);
-  WriteFile(Work() / "Bad.scr", bytes);
-
-  const ProgramRun run = RunHost({"plot"}, LoadScreenKeys("Bad.scr") + " Enter Enter");
-  ExpectCleanEnd(run);
-  const int error = FindStatus(run, ExpectedErrorLine(GetParam().Line));
-  ASSERT_GE(error, 0) << "no snapshot shows " << GetParam().Line;
-  EXPECT_EQ(PictureRows(run.Snapshots[error]), PictureRows(run.Snapshots.front()));
-  EXPECT_EQ(PictureRows(run.Snapshots.back()), PictureRows(run.Snapshots.front()));
-  EXPECT_EQ(ReadFile(Work() / "Bad.scr"), bytes);  // loading never writes
-}
-
-INSTANTIATE_TEST_SUITE_P(Hostile, DamagedScreenFile, ::testing::ValuesIn(ScreenDamages),
-                         [](const auto& info) { return std::string(info.param.Name); });
 
 // After a load, Replot loads the file again: the damaged one is refused again.
 TEST_F(HostileTest, ReplotAfterARefusedLoadRefusesAgainAndKeepsThePicture) {
@@ -150,24 +131,38 @@ const std::vector<Damage> TextDamages = {
      InvalidTextFile},
 };
 
-class DamagedTextFile : public HostileTest, public ::testing::WithParamInterface<Damage> {};
-
-TEST_P(DamagedTextFile, IsRefusedAndTheScreenStaysAsItWas) {
-  Bytes bytes = GoodTextFile(Work() / "Bad.txt");
-  ASSERT_GT(bytes.size(), 7u);
-  GetParam().Apply(bytes);
-  WriteFile(Work() / "Bad.txt", bytes);
-
-  const ProgramRun run = RunHost({"plot"}, LoadTextKeys("Bad.txt") + " Enter Enter Enter");
-  ExpectCleanEnd(run);
-  const int error = FindStatus(run, ExpectedErrorLine(GetParam().Line));
-  ASSERT_GE(error, 0) << "no snapshot shows " << GetParam().Line;
-  EXPECT_EQ(PictureRows(run.Snapshots[error]), PictureRows(run.Snapshots.front()));
-  EXPECT_EQ(PictureRows(run.Snapshots.back()), PictureRows(run.Snapshots.front()));
+// Both kinds of file: each damaged copy of a good file is loaded from the menu.
+std::vector<Damage> Damages() {
+  std::vector<Damage> all;
+  for (Damage d : ScreenDamages) {
+    d.Screen = true;
+    all.push_back(d);
+  }
+  all.insert(all.end(), TextDamages.begin(), TextDamages.end());
+  return all;
 }
 
-INSTANTIATE_TEST_SUITE_P(Hostile, DamagedTextFile, ::testing::ValuesIn(TextDamages),
-                         [](const auto& info) { return std::string(info.param.Name); });
+class DamagedFile : public HostileTest, public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(DamagedFile, IsRefusedAndTheScreenStaysAsItWas) {
+  const bool screen = GetParam().Screen;
+  const std::string name = screen ? "Bad.scr" : "Bad.txt";
+  Bytes bytes = screen ? GoodScreenFile(Work() / name) : GoodTextFile(Work() / name);
+  ASSERT_GT(bytes.size(), screen ? ImageFileHeaderSize : TextFileHeaderSize);
+  GetParam().Apply(bytes);
+  WriteFile(Work() / name, bytes);
+
+  const std::string keys = screen ? LoadScreenKeys(name) + " Enter Enter"
+                                  : LoadTextKeys(name) + " Enter Enter Enter";
+  ExpectRefusalKeepingThePicture(RunHost({"plot"}, keys), GetParam().Line);
+  EXPECT_EQ(ReadFile(Work() / name), bytes);  // loading never writes
+}
+
+INSTANTIATE_TEST_SUITE_P(Hostile, DamagedFile, ::testing::ValuesIn(Damages()),
+                         [](const auto& info) {
+                           return std::string(info.param.Screen ? "Screen" : "Text") +
+                                  info.param.Name;
+                         });
 
 TEST_F(HostileTest, AnUndamagedTextFileIsDrawnOverThePicture) {
   GoodTextFile(Work() / "Good.txt");
