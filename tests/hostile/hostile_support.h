@@ -43,8 +43,9 @@ inline std::string SaveScreenKeys(const std::string& name) {
 inline std::string LoadScreenKeys(const std::string& name) {
   return "4*Right Enter " + TypeName(name);
 }
-// Edit (the editor opens; Esc leaves it at once), then an edit-menu item
-// (Quit Replot Edit EraseText SaveText LoadText), then Quit.
+// Edit (the editor opens; Esc leaves it at once), then LoadText from the edit
+// menu (Quit Replot Edit EraseText SaveText LoadText); the edit menu comes
+// back after it, where Enter is Quit.
 inline std::string LoadTextKeys(const std::string& name) {
   return "Right Enter Esc 5*Right Enter " + TypeName(name);
 }
