@@ -18,9 +18,7 @@ constexpr int TourSections = 18;  // DemoText calls of the whole tour
 
 class DemoFileTest : public HostileTest {
  protected:
-  ProgramRun RunTour() {
-    return RunIn(LUMAPLOT_PLOTSHOW, {}, "auto", {"LUMAPLOT_SEED=1"});
-  }
+  ProgramRun RunTour() { return RunIn(LUMAPLOT_PLOTSHOW, {}, "auto", {"LUMAPLOT_SEED=1"}); }
   static int CountStatus(const ProgramRun& run, const std::vector<std::uint8_t>& status) {
     int n = 0;
     for (const RgbImage& s : run.Snapshots) n += StatusRows(s) == status ? 1 : 0;

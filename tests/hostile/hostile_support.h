@@ -79,7 +79,7 @@ class HostileTest : public ::testing::Test {
 
   // Runs program in Work() with the key script and environment additions.
   ProgramRun RunIn(const std::string& program, const std::vector<std::string>& args,
-            const std::string& keys, std::vector<std::string> env = {}) {
+                   const std::string& keys, std::vector<std::string> env = {}) {
     fs::remove_all(SnapshotDir());
     env.push_back("LUMAPLOT_KEYS=" + keys);
     env.push_back("LUMAPLOT_SNAPSHOTS=" + SnapshotDir().string());
@@ -104,7 +104,7 @@ class HostileTest : public ::testing::Test {
     return run;
   }
   ProgramRun RunHost(const std::vector<std::string>& args, const std::string& keys,
-              std::vector<std::string> env = {}) {
+                     std::vector<std::string> env = {}) {
     return RunIn(LUMAPLOT_HOSTILE_HOST, args, keys, std::move(env));
   }
 

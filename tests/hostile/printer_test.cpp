@@ -29,16 +29,15 @@ TEST_P(UnwritablePrinter, IsNotReady) {
   EXPECT_TRUE(fs::is_directory(Work() / "adir"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Hostile, UnwritablePrinter,
-    ::testing::Values(
-        // Opens for appending, then takes no byte: found after the first band.
-        PrinterPlace{"FullDevice", "/dev/full"},
-        PrinterPlace{"Directory", "adir"},
-        PrinterPlace{"InAMissingDirectory", "nodir/LPT1.prn"},
-        // A read-only file system: not even root may append there.
-        PrinterPlace{"ReadOnlyFileSystem", "/proc/sys/kernel/ostype"}),
-    [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Hostile, UnwritablePrinter,
+                         ::testing::Values(
+                             // Opens for appending, then takes no byte: found after the first band.
+                             PrinterPlace{"FullDevice", "/dev/full"},
+                             PrinterPlace{"Directory", "adir"},
+                             PrinterPlace{"InAMissingDirectory", "nodir/LPT1.prn"},
+                             // A read-only file system: not even root may append there.
+                             PrinterPlace{"ReadOnlyFileSystem", "/proc/sys/kernel/ostype"}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(HostileTest, APrinterFileInADirectoryThatMayNotBeWrittenIsNotReady) {
   if (RunningAsRoot()) {
@@ -46,8 +45,8 @@ TEST_F(HostileTest, APrinterFileInADirectoryThatMayNotBeWrittenIsNotReady) {
   }
   fs::create_directory(Work() / "locked");
   ::chmod((Work() / "locked").c_str(), 0555);
-  const ProgramRun run = RunHost({"plot"}, PrintSingleThenQuit,
-                                 {"LUMAPLOT_PRINTER=locked/LPT1.prn"});
+  const ProgramRun run =
+      RunHost({"plot"}, PrintSingleThenQuit, {"LUMAPLOT_PRINTER=locked/LPT1.prn"});
   ExpectCleanEnd(run);
   EXPECT_GE(FindStatus(run, ExpectedErrorLine(NotReady)), 0);
   EXPECT_FALSE(fs::exists(Work() / "locked" / "LPT1.prn"));
@@ -55,8 +54,8 @@ TEST_F(HostileTest, APrinterFileInADirectoryThatMayNotBeWrittenIsNotReady) {
 
 // The control: a writable printer file gets the whole page and no error.
 TEST_F(HostileTest, AWritablePrinterFileGetsThePage) {
-  const ProgramRun run = RunHost({"plot"}, "2*Right Enter Enter Enter",
-                                 {"LUMAPLOT_PRINTER=LPT1.prn"});
+  const ProgramRun run =
+      RunHost({"plot"}, "2*Right Enter Enter Enter", {"LUMAPLOT_PRINTER=LPT1.prn"});
   ExpectCleanEnd(run);
   EXPECT_EQ(FindStatus(run, ExpectedErrorLine(NotReady)), -1);
   const Bytes page = ReadFile(Work() / "LPT1.prn");

@@ -19,8 +19,8 @@ std::string Repeat(const std::string& item, std::size_t length) {
 struct RangeCase {
   const char* Name;
   std::string Setter, Indices, Values;
-  std::string Error;                      // the fatal line, or empty
-  std::vector<std::string> SameAs = {};   // setter, indices, values drawn the same
+  std::string Error;                     // the fatal line, or empty
+  std::vector<std::string> SameAs = {};  // setter, indices, values drawn the same
 };
 
 void PrintTo(const RangeCase& c, std::ostream* os) { *os << c.Name; }
@@ -31,11 +31,19 @@ std::string SyntaxError(const std::string& text) {
 
 const std::vector<RangeCase> RangeCases = {
     // Far more values than a list holds: the first hundred are the same cycle.
-    {"ManyValueRanges", "colors", "1..100", Repeat("1..15", 255), "",
+    {"ManyValueRanges",
+     "colors",
+     "1..100",
+     Repeat("1..15", 255),
+     "",
      {"colors", "1..100", "1..15"}},
     {"ManyIndexRanges", "colors", Repeat("1..100", 255), "2..15", ""},
-    {"BlanksAroundARange", "colors", std::string(120, '\t') + "1..16" + std::string(130, ' '),
-     "4", "", {"colors", "1..16", "4"}},
+    {"BlanksAroundARange",
+     "colors",
+     std::string(120, '\t') + "1..16" + std::string(130, ' '),
+     "4",
+     "",
+     {"colors", "1..16", "4"}},
     {"LongerThan255", "colors", "1..16", Repeat("1", 400), "", {"colors", "1..16", "1"}},
     // 9999 is stored as its low byte, 15: fifteen times marker 15.
     {"HugeRepetition", "markers", "1..16", "9999*9999", "", {"markers", "1..16", "15"}},
@@ -62,8 +70,7 @@ TEST_P(LongRangeString, IsRefusedOrSetsTheCurves) {
   }
   ASSERT_EQ(run.Snapshots.size(), 1u) << "one wait, at the menu";
   if (c.SameAs.empty()) return;
-  const ProgramRun reference =
-      RunHost({"ranges", c.SameAs[0], c.SameAs[1], c.SameAs[2]}, "Enter");
+  const ProgramRun reference = RunHost({"ranges", c.SameAs[0], c.SameAs[1], c.SameAs[2]}, "Enter");
   ASSERT_EQ(reference.Snapshots.size(), 1u);
   EXPECT_EQ(PictureRows(run.Snapshots[0]), PictureRows(reference.Snapshots[0]));
 }

@@ -7,11 +7,11 @@
 #include <cstring>
 #include <functional>
 
+#include "hostile/hostile_support.h"
 #include "screen/image_files.h"
 #include "screen/text_buffer.h"
 #include "screen/text_editor.h"
 #include "screen/text_files.h"
-#include "hostile/hostile_support.h"
 
 namespace lumaplot::hostile {
 namespace {
@@ -79,8 +79,7 @@ const std::vector<Damage> ScreenDamages = {
     // The last byte of strip 10 is a run's count: a longer run overflows the strip.
     {"RunPastTheStrip", [](Bytes& b) { b[b.size() - 2] = static_cast<char>(0xFF); },
      InvalidScreenFile},
-    {"SavedOnVga",
-     [](Bytes& b) { SetLittle16(b, 6, 9); },
+    {"SavedOnVga", [](Bytes& b) { SetLittle16(b, 6, 9); },
      "* Error * 10 * LoadScreen * Invalid display mode"},
 };
 
@@ -152,8 +151,8 @@ TEST_P(DamagedFile, IsRefusedAndTheScreenStaysAsItWas) {
   GetParam().Apply(bytes);
   WriteFile(Work() / name, bytes);
 
-  const std::string keys = screen ? LoadScreenKeys(name) + " Enter Enter"
-                                  : LoadTextKeys(name) + " Enter Enter Enter";
+  const std::string keys =
+      screen ? LoadScreenKeys(name) + " Enter Enter" : LoadTextKeys(name) + " Enter Enter Enter";
   ExpectRefusalKeepingThePicture(RunHost({"plot"}, keys), GetParam().Line);
   EXPECT_EQ(ReadFile(Work() / name), bytes);  // loading never writes
 }
@@ -183,11 +182,10 @@ TEST_F(HostileTest, PlotshowRefusesADamagedScreenFileAndText) {
   text[0] = 5;
   WriteFile(Work() / "Bad.txt", text);
 
-  const ProgramRun run =
-      RunIn(LUMAPLOT_PLOTSHOW, {},
-            "Enter Enter " + LoadScreenKeys("Bad.scr") + " Enter " + LoadTextKeys("Bad.txt") +
-                " Enter Enter Alt-X y",
-            {"LUMAPLOT_SEED=1"});
+  const ProgramRun run = RunIn(LUMAPLOT_PLOTSHOW, {},
+                               "Enter Enter " + LoadScreenKeys("Bad.scr") + " Enter " +
+                                   LoadTextKeys("Bad.txt") + " Enter Enter Alt-X y",
+                               {"LUMAPLOT_SEED=1"});
   ExpectCleanEnd(run);
   ASSERT_GE(run.Snapshots.size(), 3u);
   const RgbImage& menu = run.Snapshots[2];  // after DemoText 1 and 2
@@ -274,9 +272,10 @@ TEST_F(HostileTest, UnreadableFilesAreReportedAsSuch) {
   ::chmod((Work() / "locked.txt").c_str(), 0);
   const ProgramRun screen = RunHost({"plot"}, LoadScreenKeys("locked.scr") + " Enter Enter");
   ExpectCleanEnd(screen);
-  EXPECT_GE(FindStatus(screen, ExpectedErrorLine(
-                                   "* Error * LoadScreen * Cannot read locked.scr: Permission denied")),
-            0);
+  EXPECT_GE(
+      FindStatus(screen, ExpectedErrorLine(
+                             "* Error * LoadScreen * Cannot read locked.scr: Permission denied")),
+      0);
   const ProgramRun text = RunHost({"plot"}, LoadTextKeys("locked.txt") + " Enter Enter Enter");
   ExpectCleanEnd(text);
   EXPECT_GE(FindStatus(text, ExpectedErrorLine(

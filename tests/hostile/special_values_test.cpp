@@ -10,9 +10,9 @@ namespace lumaplot::hostile {
 namespace {
 
 enum class Outcome {
-  Drawn,        // the picture and its menu, no error
+  Drawn,          // the picture and its menu, no error
   GraphicsError,  // the fatal error line in the status line
-  TextError,    // the fatal error line on the text screen, before graphics
+  TextError,      // the fatal error line on the text screen, before graphics
 };
 
 struct SpecialCase {
@@ -41,54 +41,49 @@ std::vector<SpecialCase> SpecialCases() {
     const char* Place;
     std::vector<std::pair<Outcome, std::string>> PerValue;  // in the order of values
   };
-  const auto drawn = std::make_pair(Outcome::Drawn, std::string());
-  const auto graphics = [](const std::string& line) {
+  // Drawn, an error line in graphics mode, an error line on the text screen.
+  const auto D = std::make_pair(Outcome::Drawn, std::string());
+  const auto G = [](const std::string& line) {
     return std::make_pair(Outcome::GraphicsError, line);
   };
-  const auto text = [](const std::string& line) { return std::make_pair(Outcome::TextError, line); };
+  const auto T = [](const std::string& line) { return std::make_pair(Outcome::TextError, line); };
   // No number (NaN) and the infinities are no data: left out like missing
   // points. A finite value too far from the rest leaves no axis that the real
   // type can step through (33). No data at all, or all one value, is "Max =
   // Min"; a manual limit beyond the data is "Min > Max".
+  // clang-format off
   const std::vector<Row> rows = {
-      {"plot", "one", {drawn, drawn, drawn, graphics(Scaling), graphics(Scaling)}},
-      {"plot", "x", {drawn, drawn, drawn, graphics(Scaling), graphics(Scaling)}},
-      {"plot", "all", {text(MaxEqualsMin), text(MaxEqualsMin), text(MaxEqualsMin),
-                       text(MaxEqualsMin), text(MaxEqualsMin)}},
-      {"plot", "limit", {graphics(Scaling), text(MinAboveMax), graphics(Scaling),
-                         text(MinAboveMax), graphics(Scaling)}},
+      //                   nan                inf                -inf               1e308              -1e308
+      {"plot", "one",     {D,                 D,                 D,                 G(Scaling),        G(Scaling)}},
+      {"plot", "x",       {D,                 D,                 D,                 G(Scaling),        G(Scaling)}},
+      {"plot", "all",     {T(MaxEqualsMin),   T(MaxEqualsMin),   T(MaxEqualsMin),   T(MaxEqualsMin),   T(MaxEqualsMin)}},
+      {"plot", "limit",   {G(Scaling),        T(MinAboveMax),    G(Scaling),        T(MinAboveMax),    G(Scaling)}},
       // A total that is no finite number is no total either.
-      {"pie", "one", {graphics(SumZero), graphics(SumZero), graphics(SumZero), drawn, drawn}},
-      {"pie", "all", {graphics(SumZero), graphics(SumZero), graphics(SumZero), graphics(SumZero),
-                      graphics(SumZero)}},
-      {"bar", "one", {drawn, drawn, drawn, graphics(Scaling), graphics(Scaling)}},
-      {"bar", "all", {text(MaxEqualsMin), text(MaxEqualsMin), text(MaxEqualsMin),
-                      text(MaxEqualsMin), text(MaxEqualsMin)}},
-      {"bar", "limit", {graphics(Scaling), text(MinAboveMax), graphics(Scaling),
-                        text(MinAboveMax), graphics(Scaling)}},
-      {"hist", "one", {drawn, drawn, drawn, graphics(Scaling), graphics(Scaling)}},
-      {"hist", "all", {text(MaxEqualsMin), text(MaxEqualsMin), text(MaxEqualsMin),
-                       text(MaxEqualsMin), text(MaxEqualsMin)}},
-      {"spline", "one", {drawn, drawn, drawn, graphics(Scaling), graphics(Scaling)}},
+      {"pie", "one",      {G(SumZero),        G(SumZero),        G(SumZero),        D,                 D}},
+      {"pie", "all",      {G(SumZero),        G(SumZero),        G(SumZero),        G(SumZero),        G(SumZero)}},
+      {"bar", "one",      {D,                 D,                 D,                 G(Scaling),        G(Scaling)}},
+      {"bar", "all",      {T(MaxEqualsMin),   T(MaxEqualsMin),   T(MaxEqualsMin),   T(MaxEqualsMin),   T(MaxEqualsMin)}},
+      {"bar", "limit",    {G(Scaling),        T(MinAboveMax),    G(Scaling),        T(MinAboveMax),    G(Scaling)}},
+      {"hist", "one",     {D,                 D,                 D,                 G(Scaling),        G(Scaling)}},
+      {"hist", "all",     {T(MaxEqualsMin),   T(MaxEqualsMin),   T(MaxEqualsMin),   T(MaxEqualsMin),   T(MaxEqualsMin)}},
+      {"spline", "one",   {D,                 D,                 D,                 G(Scaling),        G(Scaling)}},
       // A knot too far out still counts: the abscissas are then not monotonic.
-      {"spline", "x", {drawn, drawn, drawn, graphics(NotAFunction), graphics(NotAFunction)}},
-      {"spline", "all", {graphics(NotEnoughDots), graphics(NotEnoughDots), graphics(NotEnoughDots),
-                         graphics(MaxEqualsMin), graphics(MaxEqualsMin)}},
-      {"spline", "limit", {graphics(Scaling), graphics(MinAboveMax), graphics(Scaling),
-                           graphics(MinAboveMax), graphics(Scaling)}},
+      {"spline", "x",     {D,                 D,                 D,                 G(NotAFunction),   G(NotAFunction)}},
+      {"spline", "all",   {G(NotEnoughDots),  G(NotEnoughDots),  G(NotEnoughDots),  G(MaxEqualsMin),   G(MaxEqualsMin)}},
+      {"spline", "limit", {G(Scaling),        G(MinAboveMax),    G(Scaling),        G(MinAboveMax),    G(Scaling)}},
       // Window functions: a step without a number is left out, an infinite one
       // leaves the window and is clipped at its edge.
-      {"dplot", "one", {drawn, drawn, drawn, drawn, drawn}},
-      {"dplot", "x", {drawn, drawn, drawn, drawn, drawn}},
-      {"dplot", "all", {drawn, drawn, drawn, drawn, drawn}},
-      {"dplot", "limit", {graphics(Scaling), graphics(InvalidBorders), graphics(Scaling),
-                          graphics(InvalidBorders), graphics(Scaling)}},
+      {"dplot", "one",    {D,                 D,                 D,                 D,                 D}},
+      {"dplot", "x",      {D,                 D,                 D,                 D,                 D}},
+      {"dplot", "all",    {D,                 D,                 D,                 D,                 D}},
+      {"dplot", "limit",  {G(Scaling),        G(InvalidBorders), G(Scaling),        G(InvalidBorders), G(Scaling)}},
   };
+  // clang-format on
   std::vector<SpecialCase> cases;
   for (const Row& row : rows) {
     for (std::size_t v = 0; v < values.size(); ++v) {
-      cases.push_back({row.Routine, values[v], row.Place, row.PerValue[v].first,
-                       row.PerValue[v].second});
+      cases.push_back(
+          {row.Routine, values[v], row.Place, row.PerValue[v].first, row.PerValue[v].second});
     }
   }
   return cases;
