@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 namespace lumaplot {
@@ -23,6 +24,10 @@ class DiskTest : public ::testing::Test {
     std::FILE* f = std::fopen((base_ + "/plain").c_str(), "w");
     ASSERT_NE(f, nullptr);
     std::fclose(f);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(base_, ignored);
   }
   std::string base_;
 };
