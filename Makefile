@@ -56,7 +56,7 @@ fuzz: sanitize-build
 	@status=0; $(SANITIZE_ENV) LUMAPLOT_FUZZ_SECONDS=$(FUZZ_SECONDS) \
 	  ctest --test-dir $(SANITIZE_BUILD) -R '^fuzz\.' --output-on-failure -V -j $(JOBS) \
 	  >$(SANITIZE_BUILD)/fuzz/last-fuzz.log 2>&1 || status=$$?; \
-	grep -E ': [0-9]+ executions|FINDING|tests passed|tests failed' $(SANITIZE_BUILD)/fuzz/last-fuzz.log \
+	grep -E ': [0-9]+ executions|FINDING|% tests passed|tests failed' $(SANITIZE_BUILD)/fuzz/last-fuzz.log \
 	  | sed 's/^[0-9]*: //'; \
 	[ $$status -eq 0 ] || { echo "fuzz: see $(SANITIZE_BUILD)/fuzz/last-fuzz.log"; exit $$status; }
 
