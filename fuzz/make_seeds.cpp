@@ -1,7 +1,7 @@
 // Writes the seed corpora of the fuzz targets, made by the library itself:
 // saved screens and text files, packed blocks, the range strings and key
-// scripts the library and its tests use, numbers at the edges of Range, the
-// demo's explanation file and printouts of a picture.
+// scripts the library and its tests use, terminal key sequences, numbers at
+// the edges of Range, the demo's explanation file and printouts of a picture.
 //
 //   lumaplot_fuzz_seeds OUTDIR DEMOE.TXT
 //
@@ -137,6 +137,19 @@ void KeyScriptSeeds() {
   for (const char* s : scripts) Seed("key_script", "script" + std::to_string(++i), s);
 }
 
+void TerminalKeySeeds() {
+  // The split point, then what a terminal sends: arrows, function keys, Alt,
+  // UTF-8 text, Enter and Backspace.
+  const std::string sequences[] = {
+      std::string("\x02\x1b[A\x1b[B\x1b[C\x1b[D"), std::string("\x01\x1bOP\x1b[15~\x1b[21~"),
+      std::string("\x03\x1b[1~\x1b[4~\x1b[2~\x1b[3~\x1b[5~\x1b[6~\x1b[H\x1b[F"),
+      std::string("\x01\x1bx\x1by\x1b"), std::string("\x04Plot.scr\r\x7f\x08"),
+      std::string("\x02\xC3\xA9\xE2\x96\x88\xCF\x80"),
+  };
+  int i = 0;
+  for (const std::string& s : sequences) Seed("terminal_keys", "keys" + std::to_string(++i), s);
+}
+
 void NumberSeeds() {
   struct Case {
     double Lo, Hi, Digits;
@@ -199,6 +212,7 @@ int main(int argc, char** argv) {
   RunLengthSeeds();
   RangeStringSeeds();
   KeyScriptSeeds();
+  TerminalKeySeeds();
   NumberSeeds();
   DemoTextSeeds(argv[2]);
   PrintoutSeeds();
