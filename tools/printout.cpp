@@ -47,14 +47,27 @@ bool Fail(std::string& why, const std::string& text) {
   return false;
 }
 
-// Every dot of the column byte, top pin first, as a block of pixels.
-void StrikeColumn(Paper& paper, int x1, int x2, long top, std::uint8_t column) {
+// One bit-image command on paper, pin by pin: each dot a block one column
+// pitch wide (at least a pixel) and 1/72 inch high. Dots of one command that
+// fall on the same paper pixel (240 dots per inch is finer than the paper)
+// strike it once; a later command over it, the second pass of "Twice",
+// strikes it again.
+void StrikeCommand(Paper& paper, const Strike& s, const std::uint8_t* columns) {
   for (int pin = 0; pin < 8; ++pin) {
-    if ((column & (0x80 >> pin)) == 0) continue;
-    const long y1 = top + pin * DotPitch;
-    for (long y = y1; y < y1 + DotPitch; ++y) {
-      std::uint8_t* row = paper.Grey.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(paper.Width);
-      for (int x = x1; x < x2; ++x) row[x] = row[x] == PaperWhite ? StruckOnce : StruckTwice;
+    const std::uint8_t bit = static_cast<std::uint8_t>(0x80 >> pin);
+    const long top = s.Line + pin * DotPitch;
+    int struckTo = 0;   // pixels before this are struck by this command already
+    for (std::size_t c = 0; c < s.Columns; ++c) {
+      if ((columns[c] & bit) == 0) continue;
+      const long left = s.Head + static_cast<long>(c) * s.Pitch;
+      const int start = static_cast<int>(left * PaperDpi / HeadUnits);
+      const int x1 = std::max(struckTo, start);
+      const int x2 = std::min(paper.Width, std::max(start + 1, static_cast<int>((left + s.Pitch) * PaperDpi / HeadUnits)));
+      for (long y = top; y < top + DotPitch; ++y) {
+        std::uint8_t* row = paper.Grey.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(paper.Width);
+        for (int x = x1; x < x2; ++x) row[x] = row[x] == PaperWhite ? StruckOnce : StruckTwice;
+      }
+      struckTo = std::max(struckTo, x2);
     }
   }
 }
@@ -146,16 +159,8 @@ bool RenderPrintout(const std::vector<std::uint8_t>& file, Paper& paper, Printou
   paper.Grey.assign(static_cast<std::size_t>(paper.Width) * static_cast<std::size_t>(paper.Height), PaperWhite);
 
   for (const Strike& s : strikes) {
-    for (std::size_t c = 0; c < s.Columns; ++c) {
-      const std::uint8_t column = file[s.Data + c];
-      if (column == 0) continue;
-      const long left = s.Head + static_cast<long>(c) * s.Pitch;
-      const int x1 = static_cast<int>(left * PaperDpi / HeadUnits);
-      // A column at least one pixel wide, however dense the mode.
-      const int x2 = std::max(x1 + 1, static_cast<int>((left + s.Pitch) * PaperDpi / HeadUnits));
-      StrikeColumn(paper, x1, std::min(x2, paper.Width), s.Line, column);
-      summary.Dots += std::popcount(column);
-    }
+    StrikeCommand(paper, s, file.data() + s.Data);
+    for (std::size_t c = 0; c < s.Columns; ++c) summary.Dots += std::popcount(file[s.Data + c]);
   }
   return true;
 }

@@ -107,6 +107,28 @@ TEST(Escp2Png, EachDensityPlacesColumnsAtItsPitch) {
   }
 }
 
+// At 240 dots per inch a column is narrower than a paper pixel: neighbouring
+// dots of one pass share pixels and still count as one strike.
+TEST(Escp2Png, DenseColumnsOfOnePassStrikeOnce) {
+  ToolScratch dir;
+  testing::StartAdapter("ega");
+  SetViewPort(0, 0, GetMaxX(), GetMaxY(), ClipOn);
+  ClearDevice();
+  SetFillStyle(SolidFill, 15);
+  Bar(0, 24, GetMaxX(), 31);   // band 3, every column, every pin
+  struct Case {
+    const char* Keys;
+    std::uint8_t Ink;
+  };
+  for (const Case c : {Case{"Enter", tools::StruckOnce}, Case{"Right Enter", tools::StruckTwice}}) {
+    SCOPED_TRACE(c.Keys);
+    const RgbImage png = Render(dir, PrintThroughMenu(dir / "lpt1.prn", c.Keys, 3));
+    const int right = 640 * 3 * tools::PaperDpi / 720;   // 2 2/3 inches
+    for (int x = 0; x < right; ++x) ASSERT_EQ(png.At(x, 24 * 3 + 4).R, c.Ink) << x;
+    EXPECT_EQ(png.At(right, 24 * 3 + 4).R, tools::PaperWhite);
+  }
+}
+
 // Bytes written by hand: line spacing, form feeds and several printouts in one
 // appended file.
 TEST(Escp2Png, LineSpacingFormFeedAndAppendedPrintoutsMakeWholePages) {
