@@ -11,14 +11,11 @@ CMAKE_FLAGS ?=
 SANITIZE_BUILD ?= build-sanitize
 SANITIZE_FLAGS ?= -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DLUMAPLOT_SANITIZE=ON -DLUMAPLOT_FUZZ=ON -DLUMAPLOT_BUILD_BENCHMARKS=OFF
-# Every report of either sanitizer ends the program that made it. Leaks of the
-# system's window libraries are not ours to fix: they are suppressed, and the
-# window tests draw with SDL's software renderer, because the GL driver that
-# leaks is unloaded before the leak check and cannot be named in a suppression.
+# Every report of either sanitizer ends the program that made it. (The
+# programs that open a real window run without the leak check: the system's
+# window libraries leak, see tests/platform/window_test.cpp.)
 SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 \
-  LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan-suppressions.txt \
-  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # Seconds each fuzz target runs in `make fuzz`.
 FUZZ_SECONDS ?= 120
 
