@@ -39,6 +39,13 @@ RgbImage Render(const ToolScratch& dir, const Bytes& printout) {
   return png;
 }
 
+// The print menu's two choices and the ink each leaves on the paper.
+struct Passes {
+  const char* Keys;
+  std::uint8_t Ink;
+};
+constexpr Passes BothPasses[] = {{"Enter", tools::StruckOnce}, {"Right Enter", tools::StruckTwice}};
+
 // Paper pixel of screen pixel (x, y) at a column pitch of `pitch` 720ths of an
 // inch: the first paper column its dot covers (at 240 dots per inch a column is
 // less than a paper pixel wide), the middle row of the dot (dots 3 paper rows
@@ -53,11 +60,7 @@ TEST(Escp2Png, SingleAndTwiceShowEveryPixelAboveTheStatusLine) {
   testing::StartAdapter("ega");
   StatusLineOn = true;
   testing::PaintNoise(5);
-  struct Case {
-    const char* Keys;
-    std::uint8_t Ink;
-  };
-  for (const Case c : {Case{"Enter", tools::StruckOnce}, Case{"Right Enter", tools::StruckTwice}}) {
+  for (const Passes& c : BothPasses) {
     SCOPED_TRACE(c.Keys);
     const RgbImage png = Render(dir, PrintThroughMenu(dir / "lpt1.prn", c.Keys, 6));
     ASSERT_EQ(png.Width, tools::PaperWidthPixels);
@@ -116,11 +119,7 @@ TEST(Escp2Png, DenseColumnsOfOnePassStrikeOnce) {
   ClearDevice();
   SetFillStyle(SolidFill, 15);
   Bar(0, 24, GetMaxX(), 31);   // band 3, every column, every pin
-  struct Case {
-    const char* Keys;
-    std::uint8_t Ink;
-  };
-  for (const Case c : {Case{"Enter", tools::StruckOnce}, Case{"Right Enter", tools::StruckTwice}}) {
+  for (const Passes& c : BothPasses) {
     SCOPED_TRACE(c.Keys);
     const RgbImage png = Render(dir, PrintThroughMenu(dir / "lpt1.prn", c.Keys, 3));
     const int right = 640 * 3 * tools::PaperDpi / 720;   // 2 2/3 inches
