@@ -78,10 +78,13 @@ void ScreenSeeds() {
     SaveScreen(file.string());
     const std::string bytes = FileBytes(file);
     if (std::strcmp(adapter, "ega") == 0) {
-      Seed("image_files", "picture.scr", bytes);
+      // The image_files target's first byte chooses: even, a file follows;
+      // odd, pixels follow.
+      Seed("image_files", "picture.scr", std::string(1, '\0') + bytes);
       ClearDevice();
       SaveScreen(file.string());
-      Seed("image_files", "blank.scr", FileBytes(file));
+      Seed("image_files", "blank.scr", std::string(1, '\0') + FileBytes(file));
+      Seed("image_files", "pixels", std::string("\x01") + "\x00\x00\x00\x0F\x0F\x01\x02\x02\x02\x02\xFF\x07");
     }
     Seed("screen_image_reader", std::string(adapter) + ".scr", bytes);
     fs::remove(file);
