@@ -11,10 +11,11 @@ CMAKE_FLAGS ?=
 SANITIZE_BUILD ?= build-sanitize
 SANITIZE_FLAGS ?= -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DLUMAPLOT_SANITIZE=ON -DLUMAPLOT_FUZZ=ON -DLUMAPLOT_BUILD_BENCHMARKS=OFF
-# Every report of either sanitizer ends the program that made it. (The
-# programs that open a real window run without the leak check: the system's
-# window libraries leak, see tests/platform/window_test.cpp.)
-SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 \
+# Every report of either sanitizer ends the program that made it; the leak
+# check is on (the default), except in the programs that open a real window,
+# which turn it off for the system's window libraries (window_probe, plotshow's
+# window run).
+SANITIZE_ENV = ASAN_OPTIONS=strict_string_checks=1 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # Seconds each fuzz target runs in `make fuzz`.
 FUZZ_SECONDS ?= 120

@@ -140,14 +140,6 @@ bool StartProbe(Process& probe, const std::vector<std::string>& env, const std::
     close(fds[1]);
     unsetenv("LUMAPLOT_KEYS");
     unsetenv("LUMAPLOT_KEYS_FILE");
-    // In a sanitizer build the GL driver behind SDL's window leaks a few
-    // blocks and is unloaded before the leak check, where no suppression can
-    // name it: the probe runs without the leak check, as the demo's window run
-    // does; the headless tests keep it for our own code.
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    const std::string options = std::string(asan != nullptr && *asan != '\0' ? std::string(asan) + ":" : "") +
-                                "detect_leaks=0";
-    setenv("ASAN_OPTIONS", options.c_str(), 1);
     for (const std::string& e : env) putenv(strdup(e.c_str()));
     if (polls.empty()) {
       execl(LUMAPLOT_WINDOW_PROBE, LUMAPLOT_WINDOW_PROBE, png.c_str(), static_cast<char*>(nullptr));
