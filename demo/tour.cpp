@@ -174,12 +174,12 @@ void Splines() {
 
 // [SECTION] Dynamic plotting
 
-struct WalkWindowSpec {
+struct WalkWindowSetup {
   const char* Title;
   Real XMin, YMin, XMax, YMax;
 };
 
-constexpr WalkWindowSpec WalkWindows[WalkCount] = {
+constexpr WalkWindowSetup WalkWindows[WalkCount] = {
     {"Window N1  Lumaplot 3.0", -0.5, -2.5, 3.5, 1.5},
     {"Window N2  Lumaplot 3.0", -2.0, -3.0, 2.0, 2.0},
     {"Window N3  Lumaplot 3.0", -1.0, -2.5, 2.5, 1.5},
@@ -193,10 +193,10 @@ void DynamicPlot() {
   NRowY = DemoRows;
   SetMarkerTypes(AllCurves, "0");
   for (int w = 1; w <= WalkCount; ++w) {
-    const WalkWindowSpec& spec = WalkWindows[w - 1];
-    SetLabels(spec.Title, "", "");
+    const WalkWindowSetup& setup = WalkWindows[w - 1];
+    SetLabels(setup.Title, "", "");
     SubPlot(2, 2, static_cast<Byte>(w));
-    InitWindow(spec.XMin, spec.YMin, spec.XMax, spec.YMax, ByteSet{w});
+    InitWindow(setup.XMin, setup.YMin, setup.XMax, setup.YMax, ByteSet{w});
   }
   DPlot(WalkXFunction, WalkYFunction);
 }

@@ -94,7 +94,7 @@ TEST(GraphModeTest, DriverPathMustNameADirectoryWhateverItsLetterCase) {
   std::fclose(f);
 
   EXPECT_EQ(Open(base + "/drivers"), GrOk);
-  // The library upper-cases the path before it tries it, as the original did.
+  // The library upper-cases the path before it tries it.
   EXPECT_EQ(Open(base + "/DRIVERS"), GrOk);
   EXPECT_EQ(Open(base + "/Drivers/"), GrOk);
 
