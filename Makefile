@@ -20,7 +20,7 @@ SANITIZE_ENV = ASAN_OPTIONS=strict_string_checks=1 \
 # Seconds each fuzz target runs in `make fuzz`.
 FUZZ_SECONDS ?= 120
 
-.PHONY: all deps configure build test sanitize-build sanitize-test fuzz demo bench clean
+.PHONY: all deps configure build test format format-check sanitize-build sanitize-test fuzz demo bench clean
 
 all: build
 
@@ -35,9 +35,18 @@ configure: deps $(BUILD)/build.ninja
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-test: build
+test: format-check build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	$(MAKE) --no-print-directory sanitize-test
+
+# Every C++ file of the tree in the project's .clang-format style.
+FORMAT_FILES = git ls-files -z '*.cpp' '*.h'
+format: deps
+	$(FORMAT_FILES) | xargs -0 clang-format -i
+
+format-check: deps
+	@$(FORMAT_FILES) | xargs -0 clang-format --dry-run --Werror \
+	  || { echo "format-check: run 'make format'"; exit 1; }
 
 $(SANITIZE_BUILD)/build.ninja: | deps
 	cmake -S . -B $(SANITIZE_BUILD) -G Ninja $(SANITIZE_FLAGS) $(CMAKE_FLAGS)

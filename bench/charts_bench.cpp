@@ -5,15 +5,15 @@
 
 #include <random>
 
-#include "charts/bar_chart.h"
-#include "charts/chart_labels.h"
-#include "charts/histogram.h"
-#include "charts/histogram_classes.h"
-#include "charts/pie_chart.h"
-#include "matrix/real_matrix.h"
-#include "plot/limits.h"
-#include "plot/settings.h"
-#include "screen/status_line.h"
+#include "lumaplot/charts/bar_chart.h"
+#include "lumaplot/charts/chart_labels.h"
+#include "lumaplot/charts/histogram.h"
+#include "lumaplot/charts/histogram_classes.h"
+#include "lumaplot/charts/pie_chart.h"
+#include "lumaplot/matrix/real_matrix.h"
+#include "lumaplot/plot/limits.h"
+#include "lumaplot/plot/settings.h"
+#include "lumaplot/screen/status_line.h"
 
 namespace lumaplot {
 namespace {

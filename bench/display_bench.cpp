@@ -9,11 +9,11 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/display.h"
-#include "platform/framebuffer.h"
-#include "platform/graph.h"
-#include "platform/keyboard.h"
-#include "platform/png_writer.h"
+#include "lumaplot/platform/display.h"
+#include "lumaplot/platform/framebuffer.h"
+#include "lumaplot/platform/graph.h"
+#include "lumaplot/platform/keyboard.h"
+#include "lumaplot/platform/png_writer.h"
 
 namespace lumaplot {
 namespace {

@@ -4,11 +4,11 @@
 
 #include <cmath>
 
-#include "plot/attributes.h"
-#include "plot/data_hooks.h"
-#include "plot/settings.h"
-#include "screen/status_line.h"
-#include "windows/function_windows.h"
+#include "lumaplot/plot/attributes.h"
+#include "lumaplot/plot/data_hooks.h"
+#include "lumaplot/plot/settings.h"
+#include "lumaplot/screen/status_line.h"
+#include "lumaplot/windows/function_windows.h"
 // The demonstration's walk functions, shared with the window tests.
 #include "../tests/windows/walk_functions.h"
 
@@ -50,7 +50,11 @@ void BM_RunDPlotFourWindows(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * 4 * 500);
 }
-BENCHMARK(BM_RunDPlotFourWindows)->ArgName("markers")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RunDPlotFourWindows)
+    ->ArgName("markers")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond);
 
 // The whole page as the demonstration calls it: four InitWindow and one DPlot,
 // with the y function's colour step (a SetCurveColors every step).

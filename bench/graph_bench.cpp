@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/framebuffer.h"
-#include "platform/graph.h"
+#include "lumaplot/platform/framebuffer.h"
+#include "lumaplot/platform/graph.h"
 
 namespace lumaplot {
 namespace {

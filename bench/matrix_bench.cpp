@@ -3,16 +3,16 @@
 // text of a real that each tick label costs.
 #include <benchmark/benchmark.h>
 
-#include "matrix/real_matrix.h"
-#include "plot/data_hooks.h"
-#include "screen/utils.h"
+#include "lumaplot/matrix/real_matrix.h"
+#include "lumaplot/plot/data_hooks.h"
+#include "lumaplot/screen/utils.h"
 
 namespace lumaplot {
 namespace {
 
 void BM_ElementThroughHooks(benchmark::State& state) {
   RealMatrix m;
-  MakeArray(m, 1075, 10);   // the largest matrix
+  MakeArray(m, 1075, 10);  // the largest matrix
   for (std::uint16_t j = 1; j <= 10; ++j)
     for (std::uint16_t i = 1; i <= 1075; ++i) LetA(m, i, j, i * 0.5 + j);
   const void* data = DataAddress(m);

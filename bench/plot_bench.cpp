@@ -6,16 +6,16 @@
 #include <cstdint>
 #include <vector>
 
-#include "matrix/real_matrix.h"
-#include "platform/graph.h"
-#include "plot/attributes.h"
-#include "plot/axes.h"
-#include "plot/curves.h"
-#include "plot/data_hooks.h"
-#include "plot/limits.h"
-#include "plot/plot.h"
-#include "plot/settings.h"
-#include "screen/status_line.h"
+#include "lumaplot/matrix/real_matrix.h"
+#include "lumaplot/platform/graph.h"
+#include "lumaplot/plot/attributes.h"
+#include "lumaplot/plot/axes.h"
+#include "lumaplot/plot/curves.h"
+#include "lumaplot/plot/data_hooks.h"
+#include "lumaplot/plot/limits.h"
+#include "lumaplot/plot/plot.h"
+#include "lumaplot/plot/settings.h"
+#include "lumaplot/screen/status_line.h"
 
 namespace lumaplot {
 namespace {

@@ -60,7 +60,8 @@ void TimeTour(benchmark::State& state, const std::string& snapshots) {
   for (auto _ : state) {
     double cpu = 0, wall = 0;
     if (!RunTour(snapshots, cpu, wall)) {
-      state.SkipWithError(("plotshow did not run to its end from " + DemoDirectory().string()).c_str());
+      state.SkipWithError(
+          ("plotshow did not run to its end from " + DemoDirectory().string()).c_str());
       return;
     }
     state.SetIterationTime(cpu);

@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/graph.h"
-#include "platform/printer_port.h"
-#include "plot/settings.h"
-#include "screen/image_files.h"
-#include "screen/printing.h"
-#include "screen/run_length.h"
-#include "screen/status_line.h"
-#include "screen/text_buffer.h"
-#include "screen/text_editor.h"
+#include "lumaplot/platform/graph.h"
+#include "lumaplot/platform/printer_port.h"
+#include "lumaplot/plot/settings.h"
+#include "lumaplot/screen/image_files.h"
+#include "lumaplot/screen/printing.h"
+#include "lumaplot/screen/run_length.h"
+#include "lumaplot/screen/status_line.h"
+#include "lumaplot/screen/text_buffer.h"
+#include "lumaplot/screen/text_editor.h"
 
 namespace lumaplot {
 namespace {

@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/graph.h"
-#include "plot/settings.h"
-#include "screen/screen_png.h"
-#include "screen/status_line.h"
+#include "lumaplot/platform/graph.h"
+#include "lumaplot/plot/settings.h"
+#include "lumaplot/screen/screen_png.h"
+#include "lumaplot/screen/status_line.h"
 
 namespace lumaplot {
 namespace {
@@ -41,8 +41,9 @@ void StartScreen(bool noise) {
 
 void BM_SaveScreenPng(benchmark::State& state) {
   StartScreen(state.range(0) != 0);
-  const std::string path =
-      (std::filesystem::temp_directory_path() / ("lumaplot-bench-" + std::to_string(getpid()) + ".png")).string();
+  const std::string path = (std::filesystem::temp_directory_path() /
+                            ("lumaplot-bench-" + std::to_string(getpid()) + ".png"))
+                               .string();
   for (auto _ : state) {
     if (!SaveScreenPng(path)) state.SkipWithError("SaveScreenPng failed");
   }

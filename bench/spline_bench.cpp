@@ -5,10 +5,10 @@
 #include <cmath>
 #include <vector>
 
-#include "matrix/real_matrix.h"
-#include "plot/settings.h"
-#include "screen/status_line.h"
-#include "spline/spline_plot.h"
+#include "lumaplot/matrix/real_matrix.h"
+#include "lumaplot/plot/settings.h"
+#include "lumaplot/screen/status_line.h"
+#include "lumaplot/spline/spline_plot.h"
 
 namespace lumaplot {
 namespace {

@@ -5,10 +5,10 @@
 
 #include <cstdlib>
 
-#include "plot/attributes.h"
-#include "plot/settings.h"
-#include "screen/range_strings.h"
-#include "screen/status_line.h"
+#include "lumaplot/plot/attributes.h"
+#include "lumaplot/plot/settings.h"
+#include "lumaplot/screen/range_strings.h"
+#include "lumaplot/screen/status_line.h"
 
 namespace lumaplot {
 namespace {

@@ -1,25 +1,25 @@
-#include "charts/bar_chart.h"
+#include "lumaplot/charts/bar_chart.h"
 
 #include <cmath>
 #include <string>
 
-#include "charts/bar_layout.h"
-#include "charts/chart_math.h"
-#include "platform/graph.h"
-#include "plot/attributes.h"
-#include "plot/axes.h"
-#include "plot/limits.h"
-#include "plot/plot_menu.h"
-#include "plot/settings.h"
-#include "screen/errors.h"
-#include "screen/status_line.h"
-#include "screen/utils.h"
+#include "lumaplot/charts/bar_layout.h"
+#include "lumaplot/charts/chart_math.h"
+#include "lumaplot/platform/graph.h"
+#include "lumaplot/plot/attributes.h"
+#include "lumaplot/plot/axes.h"
+#include "lumaplot/plot/limits.h"
+#include "lumaplot/plot/plot_menu.h"
+#include "lumaplot/plot/settings.h"
+#include "lumaplot/screen/errors.h"
+#include "lumaplot/screen/status_line.h"
+#include "lumaplot/screen/utils.h"
 
 namespace lumaplot {
 
 namespace {
 
-constexpr std::size_t YGridStyle = 9;   // entry of LineStyles: the dotted Y grid
+constexpr std::size_t YGridStyle = 9;  // entry of LineStyles: the dotted Y grid
 
 bool AnyCategoryLabel(std::int32_t categories) {
   for (std::int32_t i = 1; i <= categories; ++i) {
@@ -101,9 +101,11 @@ void DrawBarChart() {
   DrawValueAxis(ticks, axis);
   SetTextJustify(CenterText, TopText);
   // The X label stands a character width (not height) above the window's bottom.
-  if (!XLabel.empty()) OutTextXY((WinRight - WinLeft) / 2 + WinLeft, WinBottom - 2 * CharWidth, XLabel);
+  if (!XLabel.empty())
+    OutTextXY((WinRight - WinLeft) / 2 + WinLeft, WinBottom - 2 * CharWidth, XLabel);
   for (std::int32_t i = 1; i <= categories; ++i) {
-    OutTextXY(CategoryLabelX(BoxLeft, unit, pitch, series, i), BoxBottom + CharHeight, ChartLabel(i));
+    OutTextXY(CategoryLabelX(BoxLeft, unit, pitch, series, i), BoxBottom + CharHeight,
+              ChartLabel(i));
   }
 
   YTop = axis.Top + axis.Tail;

@@ -5,15 +5,15 @@
 
 #include <cstdint>
 
-#include "charts/chart_labels.h"
-#include "plot/data_hooks.h"
-#include "platform/types.h"
+#include "lumaplot/charts/chart_labels.h"
+#include "lumaplot/platform/types.h"
+#include "lumaplot/plot/data_hooks.h"
 
 namespace lumaplot {
 
 // [SECTION] Settings
-inline Real BarGap = 0.0;       // space between neighbouring category groups, in bar widths
-inline bool ThickBars = true;   // filled outlined boxes; false: 3-pixel lines mid-slot
+inline Real BarGap = 0.0;      // space between neighbouring category groups, in bar widths
+inline bool ThickBars = true;  // filled outlined boxes; false: 3-pixel lines mid-slot
 
 // [SECTION] Routines
 

@@ -1,18 +1,18 @@
-#include "charts/bar_layout.h"
+#include "lumaplot/charts/bar_layout.h"
 
 #include <algorithm>
 
-#include "charts/chart_math.h"
-#include "plot/axes.h"
-#include "plot/limits.h"
-#include "plot/settings.h"
-#include "screen/status_line.h"
-#include "screen/utils.h"
+#include "lumaplot/charts/chart_math.h"
+#include "lumaplot/plot/axes.h"
+#include "lumaplot/plot/limits.h"
+#include "lumaplot/plot/settings.h"
+#include "lumaplot/screen/status_line.h"
+#include "lumaplot/screen/utils.h"
 
 namespace lumaplot::charts {
 
 namespace {
-constexpr int FactorMarkChars = 3;   // room the " x10" factor mark needs left of the axis
+constexpr int FactorMarkChars = 3;  // room the " x10" factor mark needs left of the axis
 }  // namespace
 
 BarAxis RangeBarAxis() {

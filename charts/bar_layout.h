@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/types.h"
+#include "lumaplot/platform/types.h"
 
 namespace lumaplot::charts {
 
@@ -32,7 +32,7 @@ struct BarAxis {
 BarAxis RangeBarAxis();
 
 struct BoxMargins {
-  int Top = 0, Bottom = 0, Left = 0, Right = 0;   // pixels
+  int Top = 0, Bottom = 0, Left = 0, Right = 0;  // pixels
   bool operator==(const BoxMargins&) const = default;
 };
 

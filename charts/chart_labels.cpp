@@ -1,9 +1,9 @@
-#include "charts/chart_labels.h"
+#include "lumaplot/charts/chart_labels.h"
 
 namespace lumaplot {
 
 namespace {
-constexpr std::size_t MaxLabelLength = 80;   // characters
+constexpr std::size_t MaxLabelLength = 80;  // characters
 }  // namespace
 
 std::string DefaultLabel(std::int32_t n) { return std::to_string(n); }

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "platform/types.h"
+#include "lumaplot/platform/types.h"
 
 namespace lumaplot::charts {
 

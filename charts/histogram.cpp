@@ -1,15 +1,15 @@
-#include "charts/histogram.h"
+#include "lumaplot/charts/histogram.h"
 
-#include "charts/chart_math.h"
-#include "charts/histogram_classes.h"
-#include "platform/graph.h"
-#include "plot/attributes.h"
-#include "plot/axes.h"
-#include "plot/limits.h"
-#include "plot/plot_menu.h"
-#include "plot/settings.h"
-#include "screen/errors.h"
-#include "screen/status_line.h"
+#include "lumaplot/charts/chart_math.h"
+#include "lumaplot/charts/histogram_classes.h"
+#include "lumaplot/platform/graph.h"
+#include "lumaplot/plot/attributes.h"
+#include "lumaplot/plot/axes.h"
+#include "lumaplot/plot/limits.h"
+#include "lumaplot/plot/plot_menu.h"
+#include "lumaplot/plot/settings.h"
+#include "lumaplot/screen/errors.h"
+#include "lumaplot/screen/status_line.h"
 
 namespace lumaplot {
 
@@ -19,7 +19,8 @@ void Hist(const void* m, std::int32_t column) {
   PlotY = m;
   FindLimits(XMin, XMax, m, column, column, NRowY, GetMY);
   YMin = 0;
-  YMax = charts::CountClasses(m, column, XMin, XMax, charts::ClassesInUse(HistClasses), ClassCounts);
+  YMax =
+      charts::CountClasses(m, column, XMin, XMax, charts::ClassesInUse(HistClasses), ClassCounts);
   Redrawable = true;
   PlotMenu(DrawHistogram);
 }

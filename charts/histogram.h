@@ -5,15 +5,15 @@
 
 #include <cstdint>
 
-#include "charts/pie_chart.h"   // ChartColumn
-#include "plot/data_hooks.h"
-#include "platform/types.h"
+#include "lumaplot/charts/pie_chart.h"  // ChartColumn
+#include "lumaplot/platform/types.h"
+#include "lumaplot/plot/data_hooks.h"
 
 namespace lumaplot {
 
 // [SECTION] Settings and state
-inline Byte HistClasses = 16;   // number of classes, 1..100; 0 counts as 1, above 100 as 100
-inline OneBased<std::int32_t, 100> ClassCounts;   // counts of the current histogram, 1..HistClasses
+inline Byte HistClasses = 16;  // number of classes, 1..100; 0 counts as 1, above 100 as 100
+inline OneBased<std::int32_t, 100> ClassCounts;  // counts of the current histogram, 1..HistClasses
 
 // [SECTION] Routines
 

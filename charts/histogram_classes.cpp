@@ -1,4 +1,4 @@
-#include "charts/histogram_classes.h"
+#include "lumaplot/charts/histogram_classes.h"
 
 #include <algorithm>
 #include <cmath>

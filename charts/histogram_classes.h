@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "platform/types.h"
-#include "plot/data_hooks.h"
+#include "lumaplot/platform/types.h"
+#include "lumaplot/plot/data_hooks.h"
 
 namespace lumaplot::charts {
 

@@ -1,26 +1,26 @@
-#include "charts/pie_chart.h"
+#include "lumaplot/charts/pie_chart.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
-#include "charts/pie_layout.h"
-#include "platform/graph.h"
-#include "plot/attributes.h"
-#include "plot/plot_menu.h"
-#include "plot/settings.h"
-#include "screen/errors.h"
-#include "screen/status_line.h"
-#include "screen/utils.h"
+#include "lumaplot/charts/pie_layout.h"
+#include "lumaplot/platform/graph.h"
+#include "lumaplot/plot/attributes.h"
+#include "lumaplot/plot/plot_menu.h"
+#include "lumaplot/plot/settings.h"
+#include "lumaplot/screen/errors.h"
+#include "lumaplot/screen/status_line.h"
+#include "lumaplot/screen/utils.h"
 
 namespace lumaplot {
 
 namespace {
 
 constexpr std::int32_t MaxSectors = 255;
-constexpr int LegendStripChars = 12;   // colour box 3, gap 2, percentage up to 7 (" 100.0%")
+constexpr int LegendStripChars = 12;  // colour box 3, gap 2, percentage up to 7 (" 100.0%")
 constexpr int LegendBoxChars = 3;
-constexpr int LegendLabelChars = 5;    // from the strip's left edge to the label column
+constexpr int LegendLabelChars = 5;  // from the strip's left edge to the label column
 
 }  // namespace
 

@@ -5,16 +5,16 @@
 
 #include <cstdint>
 
-#include "charts/chart_labels.h"
-#include "plot/data_hooks.h"
-#include "platform/types.h"
+#include "lumaplot/charts/chart_labels.h"
+#include "lumaplot/platform/types.h"
+#include "lumaplot/plot/data_hooks.h"
 
 namespace lumaplot {
 
 // [SECTION] Settings and state
-inline ByteSet ExplodedSectors;        // sector numbers drawn pulled out of the pie; empty
-inline Real ExplodeFactor = 0.25;      // pull-out distance, fraction of the pie radius
-inline std::int32_t ChartColumn = 0;   // matrix column of the current pie chart or histogram
+inline ByteSet ExplodedSectors;       // sector numbers drawn pulled out of the pie; empty
+inline Real ExplodeFactor = 0.25;     // pull-out distance, fraction of the pie radius
+inline std::int32_t ChartColumn = 0;  // matrix column of the current pie chart or histogram
 
 // [SECTION] Routines
 

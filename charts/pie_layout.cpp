@@ -1,19 +1,19 @@
-#include "charts/pie_layout.h"
+#include "lumaplot/charts/pie_layout.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
-#include "charts/chart_math.h"
-#include "screen/utils.h"
+#include "lumaplot/charts/chart_math.h"
+#include "lumaplot/screen/utils.h"
 
 namespace lumaplot::charts {
 
 namespace {
-constexpr int LastStartAngle = 359;   // degrees
-constexpr int FullCircle = 360;       // degrees
-constexpr int PlainSumExponent = 6;   // totals up to 10^6 (and down to 10^-6) are written plainly
+constexpr int LastStartAngle = 359;  // degrees
+constexpr int FullCircle = 360;      // degrees
+constexpr int PlainSumExponent = 6;  // totals up to 10^6 (and down to 10^-6) are written plainly
 }  // namespace
 
 int PieRadius(Real width, Real height, Real ratio) {
@@ -32,9 +32,7 @@ SectorSpan SectorAngles(Real prev, Real angle) {
   return {std::min(Nearest(prev), LastStartAngle), std::min(Nearest(angle), FullCircle)};
 }
 
-Real SectorMiddle(SectorSpan span) {
-  return (span.Start + span.End) / 2.0 * DegreesToRadians;
-}
+Real SectorMiddle(SectorSpan span) { return (span.Start + span.End) / 2.0 * DegreesToRadians; }
 
 PixelOffset ExplodeOffset(int radius, Real middle, Real ratio, Real factor) {
   return {Nearest(radius * std::cos(middle) / ratio * factor),

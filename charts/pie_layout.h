@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/types.h"
+#include "lumaplot/platform/types.h"
 
 namespace lumaplot::charts {
 

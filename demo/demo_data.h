@@ -9,15 +9,15 @@
 
 #include <cstdint>
 
-#include "matrix/real_matrix.h"
+#include "lumaplot/matrix/real_matrix.h"
 
 namespace lumaplot {
 
-inline RealMatrix DemoX;      // 25 x 16: 4.8 j - 0.3 i; 7 x 5 for the splines: 0.689 j
-inline RealMatrix DemoY;      // 25 x 16: 0.8 (i + 20) sin(i j / 60); 7 x 5 for the splines: 5 r
-inline RealMatrix BarData;    // 3 x 7: 7.3 j / i
-inline RealMatrix PieData;    // 14 x 5: 10 r
-inline RealMatrix HistData;   // 100 x 2: r ((j - 20) i), the product taken in integers
+inline RealMatrix DemoX;     // 25 x 16: 4.8 j - 0.3 i; 7 x 5 for the splines: 0.689 j
+inline RealMatrix DemoY;     // 25 x 16: 0.8 (i + 20) sin(i j / 60); 7 x 5 for the splines: 5 r
+inline RealMatrix BarData;   // 3 x 7: 7.3 j / i
+inline RealMatrix PieData;   // 14 x 5: 10 r
+inline RealMatrix HistData;  // 100 x 2: r ((j - 20) i), the product taken in integers
 
 inline constexpr std::uint16_t LineRows = 25, LineCols = 16;
 inline constexpr std::uint16_t BarRows = 3, BarCols = 7;

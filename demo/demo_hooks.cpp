@@ -3,7 +3,7 @@
 #include <array>
 #include <cmath>
 
-#include "plot/attributes.h"
+#include "lumaplot/plot/attributes.h"
 
 namespace lumaplot {
 namespace {

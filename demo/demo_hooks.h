@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/types.h"
+#include "lumaplot/platform/types.h"
 
 namespace lumaplot {
 
-inline constexpr std::int32_t DemoSteps = 500;   // time steps of every dynamic-plot function
-inline constexpr int WalkCount = 4;              // functions of the dynamic-plot page
+inline constexpr std::int32_t DemoSteps = 500;  // time steps of every dynamic-plot function
+inline constexpr int WalkCount = 4;             // functions of the dynamic-plot page
 
 // Walk parameters of function n: the heading at step t is
 // a t + b sin(c t), with a = TurnRate[n], b = SwingDepth[n], c = SwingRate[n].

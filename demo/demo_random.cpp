@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "platform/environment.h"
+#include "lumaplot/platform/environment.h"
 
 namespace lumaplot {
 namespace {
@@ -33,7 +33,7 @@ void Randomize() {
 }
 
 Real Random() {
-  constexpr Real Unit = 1.0 / 9007199254740992.0;   // 2^-53
+  constexpr Real Unit = 1.0 / 9007199254740992.0;  // 2^-53
   return static_cast<Real>(NextWord() >> 11) * Unit;
 }
 

@@ -6,25 +6,25 @@
 #include <fstream>
 #include <limits>
 
-#include "platform/graph.h"
-#include "plot/settings.h"
-#include "screen/errors.h"
-#include "screen/status_line.h"
-#include "screen/utils.h"
+#include "lumaplot/platform/graph.h"
+#include "lumaplot/plot/settings.h"
+#include "lumaplot/screen/errors.h"
+#include "lumaplot/screen/status_line.h"
+#include "lumaplot/screen/utils.h"
 
 namespace lumaplot {
 namespace {
 
 std::ifstream DemoFile;
 
-constexpr int TitleSize = 2;           // the title is written at double size
-constexpr int ShadowShiftX = 4;        // the title stands this far left of its shadow
-constexpr int ShadowShiftY = 2;        // ... and this far above it
-constexpr int FrameInsetLeft = 6;      // frame corners inside the box, pixels
+constexpr int TitleSize = 2;       // the title is written at double size
+constexpr int ShadowShiftX = 4;    // the title stands this far left of its shadow
+constexpr int ShadowShiftY = 2;    // ... and this far above it
+constexpr int FrameInsetLeft = 6;  // frame corners inside the box, pixels
 constexpr int FrameInsetTop = 5;
 constexpr int FrameInsetRight = 8;
 constexpr int FrameInsetBottom = 5;
-constexpr int CreditGap = 3;           // pixels between the credit and the frame's inner edge
+constexpr int CreditGap = 3;  // pixels between the credit and the frame's inner edge
 
 // Reads the next line, keeping at most 80 characters of it (and the CR of a
 // CR LF line end) and skipping the rest; false at the end of the input.

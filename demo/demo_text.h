@@ -21,7 +21,7 @@ inline constexpr const char* DemoFileName = "Demoe.txt";
 inline constexpr std::size_t DemoLineLength = 80;   // characters kept of a line
 inline constexpr std::size_t MaxSectionLines = 25;  // lines of a section, marker included
 inline constexpr const char* SectionMarker = "###";
-inline constexpr const char* DemoCredit = "Lumaplot 3.0";   // bottom right inside every box
+inline constexpr const char* DemoCredit = "Lumaplot 3.0";  // bottom right inside every box
 
 // One section as read from the file.
 struct DemoSection {
@@ -29,9 +29,9 @@ struct DemoSection {
   // a longer section after those are read and dropped, so that the next
   // section still starts behind this one's marker.
   std::vector<std::string> Lines;
-  bool MarkerFound = false;            // false: the file ended first
-  std::optional<int> Number;           // the number behind "###"; nullopt when none can be read
-  std::size_t Longest = 0;             // longest kept line, the marker line included
+  bool MarkerFound = false;   // false: the file ended first
+  std::optional<int> Number;  // the number behind "###"; nullopt when none can be read
+  std::size_t Longest = 0;    // longest kept line, the marker line included
 };
 
 // Reads the next section: lines up to and including the first one that holds

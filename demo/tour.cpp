@@ -4,24 +4,24 @@
 //   dynamic plotting (17), the closing boxes (18)
 #include "demo/tour.h"
 
-#include "charts/bar_chart.h"
-#include "charts/chart_labels.h"
-#include "charts/histogram.h"
-#include "charts/pie_chart.h"
 #include "demo/demo_data.h"
 #include "demo/demo_hooks.h"
 #include "demo/demo_text.h"
-#include "platform/environment.h"
-#include "platform/graph.h"
-#include "platform/program.h"
-#include "plot/attributes.h"
-#include "plot/data_hooks.h"
-#include "plot/plot.h"
-#include "plot/settings.h"
-#include "screen/errors.h"
-#include "screen/status_line.h"
-#include "spline/spline_plot.h"
-#include "windows/function_windows.h"
+#include "lumaplot/charts/bar_chart.h"
+#include "lumaplot/charts/chart_labels.h"
+#include "lumaplot/charts/histogram.h"
+#include "lumaplot/charts/pie_chart.h"
+#include "lumaplot/platform/environment.h"
+#include "lumaplot/platform/graph.h"
+#include "lumaplot/platform/program.h"
+#include "lumaplot/plot/attributes.h"
+#include "lumaplot/plot/data_hooks.h"
+#include "lumaplot/plot/plot.h"
+#include "lumaplot/plot/settings.h"
+#include "lumaplot/screen/errors.h"
+#include "lumaplot/screen/status_line.h"
+#include "lumaplot/spline/spline_plot.h"
+#include "lumaplot/windows/function_windows.h"
 
 namespace lumaplot {
 namespace {
@@ -219,7 +219,8 @@ void StartDemo(const std::string& shareDir) {
   int driver = Detect;
   int mode = 0;
   DetectGraph(driver, mode);
-  if (driver != EGA) NewError(false, "", "Attention : Demo is tested in EGA mode only", FirstCallerCode);
+  if (driver != EGA)
+    NewError(false, "", "Attention : Demo is tested in EGA mode only", FirstCallerCode);
 
   // Step 1.
   DemoText(1, true);

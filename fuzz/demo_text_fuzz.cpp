@@ -5,8 +5,8 @@
 
 #include "demo/demo_text.h"
 #include "fuzz_support.h"
-#include "plot/settings.h"
-#include "screen/status_line.h"
+#include "lumaplot/plot/settings.h"
+#include "lumaplot/screen/status_line.h"
 
 using namespace lumaplot;
 
@@ -15,13 +15,16 @@ namespace {
 std::string Path;
 
 void CheckSection(const DemoSection& section) {
-  if (section.Lines.size() > MaxSectionLines - 1) fuzz::Finding("a section keeps more than 24 lines");
+  if (section.Lines.size() > MaxSectionLines - 1)
+    fuzz::Finding("a section keeps more than 24 lines");
   for (const std::string& line : section.Lines) {
     if (line.size() > DemoLineLength) fuzz::Finding("a kept line is longer than 80 characters");
-    if (!line.empty() && (line.back() == ' ' || line.back() == '\t')) fuzz::Finding("a kept line has trailing blanks");
+    if (!line.empty() && (line.back() == ' ' || line.back() == '\t'))
+      fuzz::Finding("a kept line has trailing blanks");
     if (line.size() > section.Longest) fuzz::Finding("a line is longer than the section's longest");
   }
-  if (section.Longest > DemoLineLength) fuzz::Finding("the longest line is longer than 80 characters");
+  if (section.Longest > DemoLineLength)
+    fuzz::Finding("the longest line is longer than 80 characters");
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-#include "platform/keyboard.h"
+#include "lumaplot/platform/keyboard.h"
 
 // The wrapped lumaplot::EndProgram(int): its mangled name, as the linker sees it.
 extern "C" [[noreturn]] void __wrap__ZN8lumaplot10EndProgramEi(int status) {
@@ -31,8 +31,8 @@ void RemoveScratchFiles() {
 
 std::string ScratchPath(const std::string& what) {
   const char* dir = std::getenv("TMPDIR");
-  std::string path = std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") + "/lumaplot-fuzz-" +
-                     std::to_string(::getpid()) + "-" + what;
+  std::string path = std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") +
+                     "/lumaplot-fuzz-" + std::to_string(::getpid()) + "-" + what;
   if (ScratchFiles.empty()) std::atexit(RemoveScratchFiles);
   ScratchFiles.push_back(path);
   return path;

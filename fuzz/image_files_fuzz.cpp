@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "platform/framebuffer.h"
-#include "plot/settings.h"
-#include "screen/image_files.h"
-#include "screen/run_length.h"
-#include "screen/status_line.h"
+#include "lumaplot/platform/framebuffer.h"
+#include "lumaplot/plot/settings.h"
+#include "lumaplot/screen/image_files.h"
+#include "lumaplot/screen/run_length.h"
+#include "lumaplot/screen/status_line.h"
 #include "screen_image_reader.h"
 
 using namespace lumaplot;
@@ -31,12 +31,15 @@ std::vector<Byte> Rows(int y1, int y2) {
 
 // A sound screen image file of the current screen's size holding `pixels`
 // (repeated), and the picture it holds.
-std::vector<std::uint8_t> PackedFile(const std::uint8_t* pixels, std::size_t n, std::vector<Byte>& picture) {
+std::vector<std::uint8_t> PackedFile(const std::uint8_t* pixels, std::size_t n,
+                                     std::vector<Byte>& picture) {
   const int width = GetMaxX() + 1;
   const int rows = (GetMaxY() + 1) / ImageStrips;
   const std::size_t size = ImageHeaderSize + static_cast<std::size_t>(width) * rows;
   std::vector<std::uint8_t> file(ImageFileHeaderSize, 0);
-  const std::uint8_t header[] = {5, 'I', 'M', 'A', 'G', 'E', static_cast<Byte>(GraphDriver), 0, static_cast<Byte>(GraphMode), 0};
+  const std::uint8_t header[] = {
+      5, 'I', 'M', 'A', 'G', 'E', static_cast<Byte>(GraphDriver), 0, static_cast<Byte>(GraphMode),
+      0};
   std::copy(std::begin(header), std::end(header), file.begin());
   std::vector<Byte> block(size);
   std::vector<Byte> packed(PackedCapacity(size));
@@ -81,21 +84,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::uint8_t> file = PackedFile(data, size, picture);
     fuzz::WriteScratch(ScreenFileName, file.data(), file.size());
     LoadScreen();
-    if (Rows(0, stored - 1) != picture) fuzz::Finding("LoadScreen does not show the picture of a sound file");
+    if (Rows(0, stored - 1) != picture)
+      fuzz::Finding("LoadScreen does not show the picture of a sound file");
     return 0;
   }
   fuzz::WriteScratch(ScreenFileName, data, size);
   tools::SavedScreen expected;
   std::string why;
-  const bool valid = tools::DecodeScreenImage(std::vector<std::uint8_t>(data, data + size), expected, why) &&
-                     expected.Adapter->Driver == GraphDriver && expected.Adapter->Mode == GraphMode;
+  const bool valid =
+      tools::DecodeScreenImage(std::vector<std::uint8_t>(data, data + size), expected, why) &&
+      expected.Adapter->Driver == GraphDriver && expected.Adapter->Mode == GraphMode;
   const std::vector<Byte> before = Rows(0, PlotBottom);
   LoadScreen();
   if (valid) {
-    // Every stored row, the status line's included; the rows below the last strip keep what they had.
-    const std::vector<Byte> want(expected.Picture.Pixels.begin(),
-                                 expected.Picture.Pixels.begin() + static_cast<std::ptrdiff_t>(stored) * (GetMaxX() + 1));
-    if (Rows(0, stored - 1) != want) fuzz::Finding("LoadScreen put another picture than the file holds");
+    // Every stored row, the status line's included; the rows below the last strip keep what they
+    // had.
+    const std::vector<Byte> want(
+        expected.Picture.Pixels.begin(),
+        expected.Picture.Pixels.begin() + static_cast<std::ptrdiff_t>(stored) * (GetMaxX() + 1));
+    if (Rows(0, stored - 1) != want)
+      fuzz::Finding("LoadScreen put another picture than the file holds");
   } else if (Rows(0, PlotBottom) != before) {
     fuzz::Finding("a refused screen image file changed the picture");
   }

@@ -4,7 +4,7 @@
 #include <deque>
 
 #include "fuzz_support.h"
-#include "platform/key_script.h"
+#include "lumaplot/platform/key_script.h"
 
 using namespace lumaplot;
 
@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   KeyScript script;
   std::string error;
   if (!ParseKeyScript(text, script, &error)) {
-    if (error.rfind("bad key script token: ", 0) != 0) fuzz::Finding("a refused script without its message: " + error);
+    if (error.rfind("bad key script token: ", 0) != 0)
+      fuzz::Finding("a refused script without its message: " + error);
     return 0;
   }
   if (script.Auto) return 0;

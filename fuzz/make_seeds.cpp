@@ -16,15 +16,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/graph.h"
-#include "platform/printer_port.h"
-#include "plot/settings.h"
-#include "screen/image_files.h"
-#include "screen/printing.h"
-#include "screen/run_length.h"
-#include "screen/status_line.h"
-#include "screen/text_buffer.h"
-#include "screen/text_files.h"
+#include "lumaplot/platform/graph.h"
+#include "lumaplot/platform/printer_port.h"
+#include "lumaplot/plot/settings.h"
+#include "lumaplot/screen/image_files.h"
+#include "lumaplot/screen/printing.h"
+#include "lumaplot/screen/run_length.h"
+#include "lumaplot/screen/status_line.h"
+#include "lumaplot/screen/text_buffer.h"
+#include "lumaplot/screen/text_files.h"
 
 using namespace lumaplot;
 namespace fs = std::filesystem;
@@ -35,7 +35,8 @@ fs::path Out;
 
 void Seed(const std::string& target, const std::string& name, const std::string& bytes) {
   fs::create_directories(Out / target);
-  std::ofstream(Out / target / name, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(Out / target / name, std::ios::binary)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 std::string FileBytes(const fs::path& path) {
@@ -84,7 +85,8 @@ void ScreenSeeds() {
       ClearDevice();
       SaveScreen(file.string());
       Seed("image_files", "blank.scr", std::string(1, '\0') + FileBytes(file));
-      Seed("image_files", "pixels", std::string("\x01") + "\x00\x00\x00\x0F\x0F\x01\x02\x02\x02\x02\xFF\x07");
+      Seed("image_files", "pixels",
+           std::string("\x01") + "\x00\x00\x00\x0F\x0F\x01\x02\x02\x02\x02\xFF\x07");
     }
     Seed("screen_image_reader", std::string(adapter) + ".scr", bytes);
     fs::remove(file);
@@ -105,8 +107,13 @@ void TextSeeds() {
 }
 
 void RunLengthSeeds() {
-  const std::vector<std::string> blocks = {"AAAB", "ABCD", "AAAA", "AB", std::string(300, 'x') + "y",
-                                           std::string(600, '\0') + "\xFF\xFF", "\x01\x01\x02\x02\x03\x03"};
+  const std::vector<std::string> blocks = {"AAAB",
+                                           "ABCD",
+                                           "AAAA",
+                                           "AB",
+                                           std::string(300, 'x') + "y",
+                                           std::string(600, '\0') + "\xFF\xFF",
+                                           "\x01\x01\x02\x02\x03\x03"};
   int i = 0;
   for (const std::string& block : blocks) {
     std::vector<Byte> src(block.begin(), block.end());
@@ -122,19 +129,29 @@ void RunLengthSeeds() {
 void RangeStringSeeds() {
   // The largest value, the index string, a line end, the value string.
   const char* const cases[][3] = {
-      {"\x0F", "1..100", "1..16"},  {"\x0F", "1..100", "2..15,1"}, {"\x10", "1..16", "6..15"},
-      {"\x03", "1..16", "0"},       {"\x0B", "3..1", "1..3,3*9"},  {"\xFF", " 2 .. 4 , 7", "300,-1"},
-      {"\x0F", "1..16", "1..x"},    {"\x0F", "", "0*5"},           {"\x0F", "0000000001..5", "16..1"},
+      {"\x0F", "1..100", "1..16"},        {"\x0F", "1..100", "2..15,1"},
+      {"\x10", "1..16", "6..15"},         {"\x03", "1..16", "0"},
+      {"\x0B", "3..1", "1..3,3*9"},       {"\xFF", " 2 .. 4 , 7", "300,-1"},
+      {"\x0F", "1..16", "1..x"},          {"\x0F", "", "0*5"},
+      {"\x0F", "0000000001..5", "16..1"},
   };
   int i = 0;
-  for (const auto& c : cases) Seed("range_strings", "case" + std::to_string(++i), std::string(c[0]) + c[1] + "\n" + c[2]);
+  for (const auto& c : cases)
+    Seed("range_strings", "case" + std::to_string(++i), std::string(c[0]) + c[1] + "\n" + c[2]);
 }
 
 void KeyScriptSeeds() {
   const char* const scripts[] = {
-      "auto", "Enter Esc Tab Backspace Space", "3*Down Right Enter", "\"Plot.scr\" Enter",
-      "+Esc after:5 +y", "Alt-X y", "F1 F10 Home End PgUp PgDn Ins Del", "2*\"ab\" 4*+Esc",
-      "\"a \\\"quoted\\\" \\\\ text\"", "\xC3\xA9 \xE2\x96\x88",
+      "auto",
+      "Enter Esc Tab Backspace Space",
+      "3*Down Right Enter",
+      "\"Plot.scr\" Enter",
+      "+Esc after:5 +y",
+      "Alt-X y",
+      "F1 F10 Home End PgUp PgDn Ins Del",
+      "2*\"ab\" 4*+Esc",
+      "\"a \\\"quoted\\\" \\\\ text\"",
+      "\xC3\xA9 \xE2\x96\x88",
   };
   int i = 0;
   for (const char* s : scripts) Seed("key_script", "script" + std::to_string(++i), s);
@@ -144,9 +161,11 @@ void TerminalKeySeeds() {
   // The split point, then what a terminal sends: arrows, function keys, Alt,
   // UTF-8 text, Enter and Backspace.
   const std::string sequences[] = {
-      std::string("\x02\x1b[A\x1b[B\x1b[C\x1b[D"), std::string("\x01\x1bOP\x1b[15~\x1b[21~"),
+      std::string("\x02\x1b[A\x1b[B\x1b[C\x1b[D"),
+      std::string("\x01\x1bOP\x1b[15~\x1b[21~"),
       std::string("\x03\x1b[1~\x1b[4~\x1b[2~\x1b[3~\x1b[5~\x1b[6~\x1b[H\x1b[F"),
-      std::string("\x01\x1bx\x1by\x1b"), std::string("\x04Plot.scr\r\x7f\x08"),
+      std::string("\x01\x1bx\x1by\x1b"),
+      std::string("\x04Plot.scr\r\x7f\x08"),
       std::string("\x02\xC3\xA9\xE2\x96\x88\xCF\x80"),
   };
   int i = 0;
@@ -159,13 +178,15 @@ void NumberSeeds() {
     Byte MaxIntervals, Flags;
   };
   const Case cases[] = {
-      {0.3, 7.3, 3, 8, 3},   {0.3, 7.3, 3, 20, 3},     {1.5, 98.2, 3, 8, 3},  {-10, 30, 3, 8, 3},
-      {0, 7300, 3, 8, 3},    {0, 0.00073, 3, 8, 3},    {0.3, 7.3, 3, 8, 0},   {0, 10, 3, 1, 3},
-      {1e9, 1e9 + 1, 3, 8, 3}, {-1e300, 1e300, 3, 8, 3}, {5, 5, 3, 8, 3},   {123.456, 1234.5678, 3, 0, 1},
+      {0.3, 7.3, 3, 8, 3},      {0.3, 7.3, 3, 20, 3}, {1.5, 98.2, 3, 8, 3},
+      {-10, 30, 3, 8, 3},       {0, 7300, 3, 8, 3},   {0, 0.00073, 3, 8, 3},
+      {0.3, 7.3, 3, 8, 0},      {0, 10, 3, 1, 3},     {1e9, 1e9 + 1, 3, 8, 3},
+      {-1e300, 1e300, 3, 8, 3}, {5, 5, 3, 8, 3},      {123.456, 1234.5678, 3, 0, 1},
   };
   int i = 0;
   for (const Case& c : cases) {
-    Seed("numbers", "case" + std::to_string(++i), Raw(c.Lo) + Raw(c.Hi) + Raw(c.Digits) + Raw(c.MaxIntervals) + Raw(c.Flags));
+    Seed("numbers", "case" + std::to_string(++i),
+         Raw(c.Lo) + Raw(c.Hi) + Raw(c.Digits) + Raw(c.MaxIntervals) + Raw(c.Flags));
   }
 }
 
@@ -189,7 +210,8 @@ void PrintoutSeeds() {
       PrinterPortClose();
       // Three bands of the byte stream PrintScreen sends, opening and closing included.
       for (const Byte b : {Byte{27}, Byte{'3'}, Byte{24}}) PrinterSend(b);
-      for (int band = 0; band < 3; ++band) PrintBand(band, passes, DensityMode(density), band == 2, false);
+      for (int band = 0; band < 3; ++band)
+        PrintBand(band, passes, DensityMode(density), band == 2, false);
       for (const Byte b : {Byte{27}, Byte{'2'}}) PrinterSend(b);
       PrinterPortClose();
       Seed("printout", "print" + std::to_string(++i) + ".prn", FileBytes(file));

@@ -6,8 +6,8 @@
 #include <cstdlib>
 
 #include "fuzz_support.h"
-#include "plot/limits.h"
-#include "screen/utils.h"
+#include "lumaplot/plot/limits.h"
+#include "lumaplot/screen/utils.h"
 
 using namespace lumaplot;
 
@@ -15,7 +15,8 @@ namespace {
 
 void CheckRealToText(Real x) {
   const std::string text = RealToText(x);
-  if (text.empty() || text.size() > 80) fuzz::Finding("RealToText gave an empty or overlong text: " + text);
+  if (text.empty() || text.size() > 80)
+    fuzz::Finding("RealToText gave an empty or overlong text: " + text);
   if (!std::isfinite(x) || std::fabs(x) >= 1e13) return;
   // Seven characters are kept: with k integer digits, 6 - k decimals (none from 6 on).
   const Real magnitude = std::fabs(x);
@@ -23,8 +24,10 @@ void CheckRealToText(Real x) {
   const Real dropped = k >= 6 ? 1.0 : std::pow(10.0, k - 6);
   char* end = nullptr;
   const Real back = std::strtod(text.c_str(), &end);
-  if (end == text.c_str() || *end != '\0') fuzz::Finding("RealToText gave a text that is no number: " + text);
-  if (std::fabs(back - x) > dropped * (1 + 1e-9) + 1e-6) fuzz::Finding("RealToText is too far from its value: " + text);
+  if (end == text.c_str() || *end != '\0')
+    fuzz::Finding("RealToText gave a text that is no number: " + text);
+  if (std::fabs(back - x) > dropped * (1 + 1e-9) + 1e-6)
+    fuzz::Finding("RealToText is too far from its value: " + text);
 }
 
 void CheckDecExponent(Real x) {
@@ -36,22 +39,25 @@ void CheckDecExponent(Real x) {
   // 10 decimals of the mantissa are kept, so a value just below a power of ten
   // rounds up to it.
   const long double m = std::fabs(static_cast<long double>(x)) / std::pow(10.0L, e);
-  if (!(m >= 1.0L - 1e-10L && m < 10.0L - 5e-11L + 1e-12L)) fuzz::Finding("DecExponent is not the exponent of the value");
+  if (!(m >= 1.0L - 1e-10L && m < 10.0L - 5e-11L + 1e-12L))
+    fuzz::Finding("DecExponent is not the exponent of the value");
 }
 
 void CheckRange(Real lo, Real hi, Real digits, Byte maxIntervals, bool minOnTick, bool maxOnTick) {
   Real span = 0, step = 0, first = 0, last = 0, factor = 0, tail = 0;
   int intervals = 0;
   try {
-    Range(lo, hi, digits, maxIntervals, minOnTick, maxOnTick, span, step, first, last, factor, tail, intervals);
+    Range(lo, hi, digits, maxIntervals, minOnTick, maxOnTick, span, step, first, last, factor, tail,
+          intervals);
   } catch (const fuzz::ProgramEnded&) {
-    return;   // error 33, the documented answer for an axis that cannot be laid out
+    return;  // error 33, the documented answer for an axis that cannot be laid out
   }
   if (!(lo < hi)) fuzz::Finding("Range laid out an axis for lo >= hi");
   if (!(step > 0) || !std::isfinite(step) || !std::isfinite(first) || !std::isfinite(last)) {
     fuzz::Finding("Range gave a step or ticks that are not finite");
   }
-  if (intervals < 1 || intervals > maxIntervals) fuzz::Finding("Range gave a number of intervals outside 1..max");
+  if (intervals < 1 || intervals > maxIntervals)
+    fuzz::Finding("Range gave a number of intervals outside 1..max");
   if (std::fabs((last - first) / step - intervals) > 1e-6 * intervals) {
     fuzz::Finding("Range's intervals are not (last - first) / step");
   }
@@ -59,8 +65,10 @@ void CheckRange(Real lo, Real hi, Real digits, Byte maxIntervals, bool minOnTick
   // Ticks on the ends reach beyond the data; ends off ticks keep the ticks
   // inside it. Within the rounding tolerance of a thousandth of a step.
   const Real t = step * 0.0011 + (std::fabs(lo) + std::fabs(hi)) * 1e-12;
-  if (minOnTick ? first > lo + t : first < lo - t) fuzz::Finding("Range's first tick is on the wrong side of lo");
-  if (maxOnTick ? last < hi - t : last > hi + t) fuzz::Finding("Range's last tick is on the wrong side of hi");
+  if (minOnTick ? first > lo + t : first < lo - t)
+    fuzz::Finding("Range's first tick is on the wrong side of lo");
+  if (maxOnTick ? last < hi - t : last > hi + t)
+    fuzz::Finding("Range's last tick is on the wrong side of hi");
   const Real power = std::log10(factor);
   if (!(factor > 0) || std::fabs(power - std::round(power)) > 1e-9) {
     fuzz::Finding("Range's factor is no power of ten");

@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   if (paper.Width < tools::PaperWidthPixels || paper.Width > tools::MaxPaperWidthPixels ||
-      paper.Height % tools::PaperPageRows != 0 || summary.Pages < 1 || summary.Pages > tools::MaxPages ||
+      paper.Height % tools::PaperPageRows != 0 || summary.Pages < 1 ||
+      summary.Pages > tools::MaxPages ||
       paper.Grey.size() != static_cast<std::size_t>(paper.Width) * paper.Height) {
     fuzz::Finding("the paper is not whole pages within the limits");
   }

@@ -2,7 +2,7 @@
 // refuse ends the program (here: ProgramEnded) with the table unchanged; a
 // string they take gives at most 100 values.
 #include "fuzz_support.h"
-#include "screen/range_strings.h"
+#include "lumaplot/screen/range_strings.h"
 
 using namespace lumaplot;
 

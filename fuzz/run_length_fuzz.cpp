@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "screen/run_length.h"
+#include "lumaplot/screen/run_length.h"
 
 using namespace lumaplot;
 
@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (packedLength > out.size()) fuzz::Finding("PackRuns wrote more than PackedCapacity");
   out.resize(packedLength);
   std::vector<Byte> back(n);
-  if (!UnpackRuns(out.data(), back.data(), packedLength, back.size(), length) || length != n || back != block) {
+  if (!UnpackRuns(out.data(), back.data(), packedLength, back.size(), length) || length != n ||
+      back != block) {
     fuzz::Finding("a packed block does not unpack to what was packed");
   }
   return 0;

@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   const Framebuffer& fb = screen.Picture;
-  if (screen.Adapter == nullptr || fb.Width != screen.Adapter->Width || fb.Height != screen.Adapter->Height ||
+  if (screen.Adapter == nullptr || fb.Width != screen.Adapter->Width ||
+      fb.Height != screen.Adapter->Height ||
       fb.Pixels.size() != static_cast<std::size_t>(fb.Width) * fb.Height) {
     fuzz::Finding("a decoded screen is not the size of its adapter");
   }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "platform/terminal_keys.h"
+#include "lumaplot/platform/terminal_keys.h"
 
 using namespace lumaplot;
 

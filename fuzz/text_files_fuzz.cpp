@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "plot/settings.h"
-#include "screen/status_line.h"
-#include "screen/text_buffer.h"
-#include "screen/text_files.h"
+#include "lumaplot/plot/settings.h"
+#include "lumaplot/screen/status_line.h"
+#include "lumaplot/screen/text_buffer.h"
+#include "lumaplot/screen/text_files.h"
 
 using namespace lumaplot;
 
@@ -49,6 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const std::vector<std::string> loaded = Lines();
   if (!SaveText(Copy)) fuzz::Finding("the loaded text cannot be saved again");
-  if (!LoadText(Copy) || Lines() != loaded) fuzz::Finding("a loaded text does not save and load back the same");
+  if (!LoadText(Copy) || Lines() != loaded)
+    fuzz::Finding("a loaded text does not save and load back the same");
   return 0;
 }

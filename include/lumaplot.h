@@ -3,38 +3,38 @@
 #pragma once
 
 // The emulated platform: types, the graphics device, keys, ending the program.
-#include "platform/types.h"
-#include "platform/graph.h"
-#include "platform/keyboard.h"
-#include "platform/program.h"
+#include "lumaplot/platform/graph.h"
+#include "lumaplot/platform/keyboard.h"
+#include "lumaplot/platform/program.h"
+#include "lumaplot/platform/types.h"
 
 // Real matrices and the data-access hooks they are read through.
-#include "matrix/real_matrix.h"
-#include "plot/data_hooks.h"
+#include "lumaplot/matrix/real_matrix.h"
+#include "lumaplot/plot/data_hooks.h"
 
 // Screen services: status line, errors, utilities, range strings, graphic text,
 // PNG pictures of the screen.
-#include "screen/status_line.h"
-#include "screen/errors.h"
-#include "screen/utils.h"
-#include "screen/range_strings.h"
-#include "screen/text_buffer.h"
-#include "screen/screen_png.h"
+#include "lumaplot/screen/errors.h"
+#include "lumaplot/screen/range_strings.h"
+#include "lumaplot/screen/screen_png.h"
+#include "lumaplot/screen/status_line.h"
+#include "lumaplot/screen/text_buffer.h"
+#include "lumaplot/screen/utils.h"
 
 // The plot engine: settings and start-up, limits, axes, curve attributes, Plot.
-#include "plot/settings.h"
-#include "plot/limits.h"
-#include "plot/axes.h"
-#include "plot/attributes.h"
-#include "plot/plot.h"
-#include "plot/plot_menu.h"
+#include "lumaplot/plot/attributes.h"
+#include "lumaplot/plot/axes.h"
+#include "lumaplot/plot/limits.h"
+#include "lumaplot/plot/plot.h"
+#include "lumaplot/plot/plot_menu.h"
+#include "lumaplot/plot/settings.h"
 
 // Charts: the label hook, pie chart, bar chart, histogram.
-#include "charts/chart_labels.h"
-#include "charts/pie_chart.h"
-#include "charts/bar_chart.h"
-#include "charts/histogram.h"
+#include "lumaplot/charts/bar_chart.h"
+#include "lumaplot/charts/chart_labels.h"
+#include "lumaplot/charts/histogram.h"
+#include "lumaplot/charts/pie_chart.h"
 
 // Splines through data points; function windows and dynamic plotting.
-#include "spline/spline_plot.h"
-#include "windows/function_windows.h"
+#include "lumaplot/spline/spline_plot.h"
+#include "lumaplot/windows/function_windows.h"

@@ -1,6 +1,6 @@
 // The RealMatrix adapters of the data-access hooks and their start-up.
-#include "matrix/real_matrix.h"
-#include "plot/data_hooks.h"
+#include "lumaplot/matrix/real_matrix.h"
+#include "lumaplot/plot/data_hooks.h"
 
 namespace lumaplot {
 namespace {
@@ -29,9 +29,7 @@ Real MatrixElement(const void* data, std::int32_t row, std::int32_t col) {
 
 std::int32_t MatrixColumnCount(const void* data) { return ACol(AsMatrix(data)); }
 
-std::int32_t MatrixRowCount(const void* data, std::int32_t /*col*/) {
-  return ARow(AsMatrix(data));
-}
+std::int32_t MatrixRowCount(const void* data, std::int32_t /*col*/) { return ARow(AsMatrix(data)); }
 
 void InstallMatrixHooks() {
   GetMX = MatrixElement;

@@ -1,11 +1,11 @@
-#include "matrix/real_matrix.h"
+#include "lumaplot/matrix/real_matrix.h"
 
 #include <string>
 
-#include "platform/graph.h"
-#include "platform/heap.h"
-#include "platform/program.h"
-#include "platform/text_console.h"
+#include "lumaplot/platform/graph.h"
+#include "lumaplot/platform/heap.h"
+#include "lumaplot/platform/program.h"
+#include "lumaplot/platform/text_console.h"
 
 namespace lumaplot {
 

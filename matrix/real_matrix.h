@@ -9,20 +9,20 @@
 
 #include <cstdint>
 
-#include "platform/types.h"
+#include "lumaplot/platform/types.h"
 
 namespace lumaplot {
 
-inline constexpr std::int16_t MatrixMagic = 12345;   // Check of a valid matrix
+inline constexpr std::int16_t MatrixMagic = 12345;  // Check of a valid matrix
 
 // The descriptor, owned by the host; the element block belongs to the matrix
 // module from MakeArray to FreeA. Any Check other than MatrixMagic means
 // "not initialised", so a zero-filled descriptor is refused everywhere.
 struct RealMatrix {
-  std::uint16_t Rows = 0;   // elements per column
-  std::uint16_t Cols = 0;   // columns
-  Real* Data = nullptr;     // Rows * Cols values, column by column
-  std::int16_t Check = 0;   // MatrixMagic while valid
+  std::uint16_t Rows = 0;  // elements per column
+  std::uint16_t Cols = 0;  // columns
+  Real* Data = nullptr;    // Rows * Cols values, column by column
+  std::int16_t Check = 0;  // MatrixMagic while valid
 };
 
 // Size rules count 6 bytes an element, whatever the storage.
@@ -54,7 +54,7 @@ std::uint16_t ACol(const RealMatrix& A);
 // the program with the GetA, ACol and ARow messages.
 Real MatrixElement(const void* data, std::int32_t row, std::int32_t col);
 std::int32_t MatrixColumnCount(const void* data);
-std::int32_t MatrixRowCount(const void* data, std::int32_t col);   // col ignored
+std::int32_t MatrixRowCount(const void* data, std::int32_t col);  // col ignored
 
 // Puts the three adapters into the six hooks again (after a host's own).
 void InstallMatrixHooks();

@@ -15,7 +15,7 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/device_state.h"
+#include "lumaplot/platform/device_state.h"
 
 namespace lumaplot {
 

@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/framebuffer.h"
-#include "platform/graph.h"
+#include "lumaplot/platform/framebuffer.h"
+#include "lumaplot/platform/graph.h"
 
 namespace lumaplot::device {
 

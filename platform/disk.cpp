@@ -1,5 +1,5 @@
 // File attributes and directories found without regard to letter case.
-#include "platform/disk.h"
+#include "lumaplot/platform/disk.h"
 
 #include <dirent.h>
 #include <strings.h>

@@ -1,7 +1,7 @@
 // Chooses the display (LUMAPLOT_DISPLAY) and passes the keyboard's calls on to
 // it. Nothing here runs while the program draws: the picture is shown only at
 // waits and polls.
-#include "platform/display.h"
+#include "lumaplot/platform/display.h"
 
 #include <png.h>
 
@@ -11,10 +11,10 @@
 #include <cstdlib>
 #include <memory>
 
-#include "platform/display_backend.h"
-#include "platform/environment.h"
-#include "platform/png_writer.h"
-#include "platform/terminal_keys.h"
+#include "lumaplot/platform/display_backend.h"
+#include "lumaplot/platform/environment.h"
+#include "lumaplot/platform/png_writer.h"
+#include "lumaplot/platform/terminal_keys.h"
 
 namespace lumaplot {
 namespace {
@@ -77,7 +77,7 @@ bool WriteScreenPng(const std::string& path, std::string* error) {
   // The screen is colour indices already: written as a palette picture of the
   // adapter's 16 or 2 colours there is no RGB copy to make, and far fewer bytes
   // to filter and compress (a third of the time).
-  const int colors = fb.MaxColor + 1;   // the device keeps every pixel within them
+  const int colors = fb.MaxColor + 1;  // the device keeps every pixel within them
   std::array<std::uint8_t, 256 * 3> colormap{};
   for (int i = 0; i < colors; ++i) {
     const Rgb c = IndexToRgb(fb, static_cast<std::uint8_t>(i));

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/framebuffer.h"
+#include "lumaplot/platform/framebuffer.h"
 
 namespace lumaplot {
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/display.h"
-#include "platform/framebuffer.h"
+#include "lumaplot/platform/display.h"
+#include "lumaplot/platform/framebuffer.h"
 
 namespace lumaplot::display {
 

@@ -1,11 +1,11 @@
-#include "platform/environment.h"
+#include "lumaplot/platform/environment.h"
 
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/program.h"
+#include "lumaplot/platform/program.h"
 
 namespace lumaplot {
 namespace {

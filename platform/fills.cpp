@@ -7,7 +7,7 @@
 #include <array>
 #include <cstring>
 
-#include "platform/device_state.h"
+#include "lumaplot/platform/device_state.h"
 
 namespace lumaplot {
 

@@ -1,13 +1,13 @@
 // The adapter table, the adapter memory as the displays read it, and the EGA
 // colour values turned into RGB.
-#include "platform/framebuffer.h"
+#include "lumaplot/platform/framebuffer.h"
 
 #include <strings.h>
 
 #include <array>
 #include <cstdlib>
 
-#include "platform/device_state.h"
+#include "lumaplot/platform/device_state.h"
 
 namespace lumaplot {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/graph.h"
+#include "lumaplot/platform/graph.h"
 
 namespace lumaplot {
 
@@ -32,8 +32,8 @@ const AdapterInfo* FindAdapter(const std::string& name);
 struct Framebuffer {
   int Width = 0;
   int Height = 0;
-  std::vector<std::uint8_t> Pixels;   // Width * Height colour indices, row by row
-  PaletteValues Palette{};            // EGA colour values of the 16 indices
+  std::vector<std::uint8_t> Pixels;  // Width * Height colour indices, row by row
+  PaletteValues Palette{};           // EGA colour values of the 16 indices
   int MaxColor = 15;
 };
 

@@ -1,16 +1,16 @@
 // The graphics device's mode, screen and attribute calls. The drawing calls
 // live beside this file: lines.cpp, fills.cpp, arcs.cpp, text.cpp, images.cpp.
-#include "platform/graph.h"
+#include "lumaplot/platform/graph.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/device_state.h"
-#include "platform/disk.h"
-#include "platform/display.h"
-#include "platform/framebuffer.h"
+#include "lumaplot/platform/device_state.h"
+#include "lumaplot/platform/disk.h"
+#include "lumaplot/platform/display.h"
+#include "lumaplot/platform/framebuffer.h"
 
 namespace lumaplot {
 

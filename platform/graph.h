@@ -123,8 +123,8 @@ bool GraphOpen();
 // [SECTION] Screen
 
 void SetViewPort(int x1, int y1, int x2, int y2, bool clip);
-void ClearViewPort();   // fills the viewport with the background colour, pen to (0, 0)
-void ClearDevice();     // the whole screen, viewport reset to the screen
+void ClearViewPort();  // fills the viewport with the background colour, pen to (0, 0)
+void ClearDevice();    // the whole screen, viewport reset to the screen
 int GetMaxX();
 int GetMaxY();
 // Pixel shape of the adapter on a 4:3 monitor: a pixel is xasp / yasp as wide as high.
@@ -133,18 +133,18 @@ void GetAspectRatio(int& xasp, int& yasp);
 // [SECTION] Drawing
 
 void MoveTo(int x, int y);
-void LineTo(int x, int y);      // in the current line style; moves the pen
+void LineTo(int x, int y);  // in the current line style; moves the pen
 void Line(int x1, int y1, int x2, int y2);
 int GetX();
 int GetY();
-void Rectangle(int x1, int y1, int x2, int y2);   // outline in the line style and width
-void Bar(int x1, int y1, int x2, int y2);         // filled, corners inclusive, no outline
-void Circle(int x, int y, int radius);            // y radius = radius * xasp / yasp
+void Rectangle(int x1, int y1, int x2, int y2);  // outline in the line style and width
+void Bar(int x1, int y1, int x2, int y2);        // filled, corners inclusive, no outline
+void Circle(int x, int y, int radius);           // y radius = radius * xasp / yasp
 // Filled sector, angles in whole degrees anticlockwise from 3 o'clock, outlined
 // in the current colour; the y radius follows the aspect ratio like Circle.
 void PieSlice(int x, int y, int startAngle, int endAngle, int radius);
 void PutPixel(int x, int y, int color);
-int GetPixel(int x, int y);   // 0 outside the screen
+int GetPixel(int x, int y);  // 0 outside the screen
 
 // [SECTION] Attributes
 
@@ -164,7 +164,7 @@ void SetAllPalette(const PaletteValues& palette);
 void SetTextJustify(int horiz, int vert);
 void SetTextStyle(int font, int direction, int charSize);
 void OutTextXY(int x, int y, const std::string& text);
-void OutText(const std::string& text);   // at the pen; moves it for left-justified text
+void OutText(const std::string& text);  // at the pen; moves it for left-justified text
 int TextWidth(const std::string& text);
 int TextHeight(const std::string& text);
 

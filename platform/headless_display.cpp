@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/display_backend.h"
-#include "platform/environment.h"
-#include "platform/png_writer.h"
+#include "lumaplot/platform/display_backend.h"
+#include "lumaplot/platform/environment.h"
+#include "lumaplot/platform/png_writer.h"
 
 namespace lumaplot::display {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/heap.h"
+#include "lumaplot/platform/heap.h"
 
 #include <cstdlib>
 
@@ -20,9 +20,7 @@ constinit BlockHeader Held{&Held, &Held};
 
 }  // namespace
 
-std::uint32_t LargestFreeBlock() {
-  return bytesInUse >= heapLimit ? 0 : heapLimit - bytesInUse;
-}
+std::uint32_t LargestFreeBlock() { return bytesInUse >= heapLimit ? 0 : heapLimit - bytesInUse; }
 
 void SetHeapLimit(std::uint32_t bytes) { heapLimit = bytes; }
 
@@ -31,7 +29,8 @@ void* HeapAllocate(std::uint32_t size) { return HeapAllocateCounted(size, size);
 void* HeapAllocateCounted(std::uint32_t size, std::size_t storage) {
   if (size > LargestFreeBlock()) return nullptr;
   // A zero-byte block still gets its own address, so that it can be released.
-  auto* header = static_cast<BlockHeader*>(std::malloc(sizeof(BlockHeader) + (storage == 0 ? 1 : storage)));
+  auto* header =
+      static_cast<BlockHeader*>(std::malloc(sizeof(BlockHeader) + (storage == 0 ? 1 : storage)));
   if (header == nullptr) return nullptr;
   header->Prev = &Held;
   header->Next = Held.Next;

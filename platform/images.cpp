@@ -6,7 +6,7 @@
 #include <cstring>
 #include <limits>
 
-#include "platform/device_state.h"
+#include "lumaplot/platform/device_state.h"
 
 namespace lumaplot {
 

@@ -1,10 +1,10 @@
-#include "platform/key_script.h"
+#include "lumaplot/platform/key_script.h"
 
 #include <array>
 #include <cctype>
 #include <string_view>
 
-#include "platform/pc_keys.h"
+#include "lumaplot/platform/pc_keys.h"
 
 namespace lumaplot {
 namespace {

@@ -1,19 +1,19 @@
 // The keyboard buffer and its sources. A key script, when one is set, is the
 // only source; otherwise keys come from the window while one is open, else
 // from the terminal.
-#include "platform/keyboard.h"
+#include "lumaplot/platform/keyboard.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <deque>
 
-#include "platform/display.h"
-#include "platform/display_backend.h"
-#include "platform/environment.h"
-#include "platform/key_script.h"
-#include "platform/program.h"
-#include "platform/terminal_keys.h"
+#include "lumaplot/platform/display.h"
+#include "lumaplot/platform/display_backend.h"
+#include "lumaplot/platform/environment.h"
+#include "lumaplot/platform/key_script.h"
+#include "lumaplot/platform/program.h"
+#include "lumaplot/platform/terminal_keys.h"
 
 namespace lumaplot {
 namespace {

@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/device_state.h"
+#include "lumaplot/platform/device_state.h"
 
 namespace lumaplot {
 

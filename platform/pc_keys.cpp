@@ -1,4 +1,4 @@
-#include "platform/pc_keys.h"
+#include "lumaplot/platform/pc_keys.h"
 
 #include <array>
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/framebuffer.h"
+#include "lumaplot/platform/framebuffer.h"
 
 namespace lumaplot {
 

@@ -1,11 +1,11 @@
 // The printer is a file opened for appending on the first byte or status
 // query, so that a printer file that cannot be written shows as "not ready"
 // before anything is sent.
-#include "platform/printer_port.h"
+#include "lumaplot/platform/printer_port.h"
 
 #include <cstdio>
 
-#include "platform/environment.h"
+#include "lumaplot/platform/environment.h"
 
 namespace lumaplot {
 namespace {

@@ -6,7 +6,7 @@
 
 namespace lumaplot {
 
-inline constexpr std::uint8_t PrinterIoError = 0x08;   // status bit: not ready
+inline constexpr std::uint8_t PrinterIoError = 0x08;  // status bit: not ready
 
 // Status byte of port 1 (the only one): PrinterIoError set when the printer
 // file cannot be opened for appending, or when bytes sent since the last query

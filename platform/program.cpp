@@ -1,13 +1,13 @@
-#include "platform/program.h"
+#include "lumaplot/platform/program.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 
-#include "platform/display.h"
-#include "platform/printer_port.h"
-#include "platform/terminal_keys.h"
-#include "platform/text_console.h"
+#include "lumaplot/platform/display.h"
+#include "lumaplot/platform/printer_port.h"
+#include "lumaplot/platform/terminal_keys.h"
+#include "lumaplot/platform/text_console.h"
 
 namespace lumaplot {
 

@@ -1,4 +1,4 @@
-#include "platform/terminal_keys.h"
+#include "lumaplot/platform/terminal_keys.h"
 
 #include <poll.h>
 #include <termios.h>
@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/pc_keys.h"
+#include "lumaplot/platform/pc_keys.h"
 
 namespace lumaplot {
 namespace {

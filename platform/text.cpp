@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/device_state.h"
-#include "platform/font.h"
+#include "lumaplot/platform/device_state.h"
+#include "lumaplot/platform/font.h"
 
 namespace lumaplot {
 

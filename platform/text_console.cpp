@@ -1,7 +1,7 @@
 // The text screen is the process's standard output and input. Colours and the
 // cursor are ANSI sequences, written only to a terminal, so that redirected
 // output holds the text alone.
-#include "platform/text_console.h"
+#include "lumaplot/platform/text_console.h"
 
 #include <unistd.h>
 
@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "platform/terminal_keys.h"
+#include "lumaplot/platform/terminal_keys.h"
 
 namespace lumaplot {
 namespace {

@@ -14,10 +14,10 @@
 #include <thread>
 #include <vector>
 
-#include "platform/display_backend.h"
-#include "platform/environment.h"
-#include "platform/pc_keys.h"
-#include "platform/program.h"
+#include "lumaplot/platform/display_backend.h"
+#include "lumaplot/platform/environment.h"
+#include "lumaplot/platform/pc_keys.h"
+#include "lumaplot/platform/program.h"
 
 namespace lumaplot::display {
 namespace {

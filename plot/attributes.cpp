@@ -1,6 +1,6 @@
-#include "plot/attributes.h"
+#include "lumaplot/plot/attributes.h"
 
-#include "screen/range_strings.h"
+#include "lumaplot/screen/range_strings.h"
 
 namespace lumaplot {
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/types.h"
+#include "lumaplot/platform/types.h"
 
 namespace lumaplot {
 
@@ -16,12 +16,12 @@ using AttributeHook = Byte (*)(std::int32_t curve);
 
 // Tables, with their start-up contents. They are constant-initialised: the
 // contents are there before any start-up code of any module runs.
-extern AttributeTable CurveColors;    // "1..15"
-extern AttributeTable MarkerColors;   // "2..15,1"
-extern AttributeTable CurveStyles;    // "1..16"
-extern AttributeTable CurveWidths;    // "1"
-extern AttributeTable MarkerTypes;    // "1..16"
-extern AttributeTable FillPatterns;   // "2..11,1"
+extern AttributeTable CurveColors;   // "1..15"
+extern AttributeTable MarkerColors;  // "2..15,1"
+extern AttributeTable CurveStyles;   // "1..16"
+extern AttributeTable CurveWidths;   // "1"
+extern AttributeTable MarkerTypes;   // "1..16"
+extern AttributeTable FillPatterns;  // "2..11,1"
 
 // The default hooks: table readers.
 Byte DefaultCurveColor(std::int32_t curve);

@@ -5,17 +5,17 @@
 //   4. box, X ticks / grid / labels, X factor mark, Y ticks / grid / labels, the
 //      mark above the Y axis, the axis labels;
 //   5. the transformation XLeft / YTop.
-#include "plot/axes.h"
+#include "lumaplot/plot/axes.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
-#include "platform/graph.h"
-#include "plot/limits.h"
-#include "plot/settings.h"
-#include "screen/status_line.h"
-#include "screen/utils.h"
+#include "lumaplot/platform/graph.h"
+#include "lumaplot/plot/limits.h"
+#include "lumaplot/plot/settings.h"
+#include "lumaplot/screen/status_line.h"
+#include "lumaplot/screen/utils.h"
 
 namespace lumaplot {
 namespace {

@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/types.h"
-#include "plot/settings.h"
+#include "lumaplot/platform/types.h"
+#include "lumaplot/plot/settings.h"
 
 namespace lumaplot {
 

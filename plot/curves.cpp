@@ -1,14 +1,14 @@
-#include "plot/curves.h"
+#include "lumaplot/plot/curves.h"
 
 #include <cmath>
 
-#include "platform/graph.h"
-#include "plot/axes.h"
-#include "plot/data_hooks.h"
-#include "plot/markers.h"
-#include "plot/pattern_line.h"
-#include "plot/settings.h"
-#include "screen/status_line.h"
+#include "lumaplot/platform/graph.h"
+#include "lumaplot/plot/axes.h"
+#include "lumaplot/plot/data_hooks.h"
+#include "lumaplot/plot/markers.h"
+#include "lumaplot/plot/pattern_line.h"
+#include "lumaplot/plot/settings.h"
+#include "lumaplot/screen/status_line.h"
 
 namespace lumaplot {
 namespace {

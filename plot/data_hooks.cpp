@@ -1,6 +1,6 @@
-#include "plot/data_hooks.h"
+#include "lumaplot/plot/data_hooks.h"
 
-#include "screen/errors.h"
+#include "lumaplot/screen/errors.h"
 
 namespace lumaplot {
 namespace {

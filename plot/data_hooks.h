@@ -9,7 +9,7 @@
 #include <memory>
 #include <type_traits>
 
-#include "platform/types.h"
+#include "lumaplot/platform/types.h"
 
 namespace lumaplot {
 

@@ -3,14 +3,14 @@
 // text buffer; and the way back to the text screen.
 #include <cstdio>
 
-#include "platform/graph.h"
-#include "platform/program.h"
-#include "platform/text_console.h"
-#include "plot/settings.h"
-#include "screen/errors.h"
-#include "screen/status_line.h"
-#include "screen/text_buffer.h"
-#include "screen/utils.h"
+#include "lumaplot/platform/graph.h"
+#include "lumaplot/platform/program.h"
+#include "lumaplot/platform/text_console.h"
+#include "lumaplot/plot/settings.h"
+#include "lumaplot/screen/errors.h"
+#include "lumaplot/screen/status_line.h"
+#include "lumaplot/screen/text_buffer.h"
+#include "lumaplot/screen/utils.h"
 
 namespace lumaplot {
 namespace {

@@ -1,11 +1,11 @@
-#include "plot/limits.h"
+#include "lumaplot/plot/limits.h"
 
 #include <cmath>
 #include <limits>
 
-#include "plot/settings.h"
-#include "screen/errors.h"
-#include "screen/utils.h"
+#include "lumaplot/plot/settings.h"
+#include "lumaplot/screen/errors.h"
+#include "lumaplot/screen/utils.h"
 
 namespace lumaplot {
 namespace {

@@ -1,10 +1,10 @@
-#include "plot/markers.h"
+#include "lumaplot/plot/markers.h"
 
 #include <string>
 
-#include "platform/graph.h"
-#include "plot/settings.h"
-#include "screen/status_line.h"
+#include "lumaplot/platform/graph.h"
+#include "lumaplot/plot/settings.h"
+#include "lumaplot/screen/status_line.h"
 
 namespace lumaplot {
 namespace {

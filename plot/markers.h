@@ -1,7 +1,7 @@
 // The 16 marker types of curves.
 #pragma once
 
-#include "platform/types.h"
+#include "lumaplot/platform/types.h"
 
 namespace lumaplot {
 

@@ -1,8 +1,8 @@
-#include "plot/pattern_line.h"
+#include "lumaplot/plot/pattern_line.h"
 
 #include <cstdlib>
 
-#include "platform/graph.h"
+#include "lumaplot/platform/graph.h"
 
 namespace lumaplot {
 

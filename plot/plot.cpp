@@ -1,13 +1,13 @@
-#include "plot/plot.h"
+#include "lumaplot/plot/plot.h"
 
-#include "plot/attributes.h"
-#include "plot/axes.h"
-#include "plot/curves.h"
-#include "plot/limits.h"
-#include "plot/plot_menu.h"
-#include "plot/settings.h"
-#include "screen/errors.h"
-#include "screen/status_line.h"
+#include "lumaplot/plot/attributes.h"
+#include "lumaplot/plot/axes.h"
+#include "lumaplot/plot/curves.h"
+#include "lumaplot/plot/limits.h"
+#include "lumaplot/plot/plot_menu.h"
+#include "lumaplot/plot/settings.h"
+#include "lumaplot/screen/errors.h"
+#include "lumaplot/screen/status_line.h"
 
 namespace lumaplot {
 

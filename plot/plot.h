@@ -2,7 +2,7 @@
 // column), then the plot menu.
 #pragma once
 
-#include "plot/data_hooks.h"
+#include "lumaplot/plot/data_hooks.h"
 
 namespace lumaplot {
 

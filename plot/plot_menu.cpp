@@ -1,17 +1,17 @@
-#include "plot/plot_menu.h"
+#include "lumaplot/plot/plot_menu.h"
 
 #include <string>
 
-#include "platform/graph.h"
-#include "plot/settings.h"
-#include "screen/errors.h"
-#include "screen/image_files.h"
-#include "screen/printing.h"
-#include "screen/status_line.h"
-#include "screen/text_buffer.h"
-#include "screen/text_editor.h"
-#include "screen/text_files.h"
-#include "screen/utils.h"
+#include "lumaplot/platform/graph.h"
+#include "lumaplot/plot/settings.h"
+#include "lumaplot/screen/errors.h"
+#include "lumaplot/screen/image_files.h"
+#include "lumaplot/screen/printing.h"
+#include "lumaplot/screen/status_line.h"
+#include "lumaplot/screen/text_buffer.h"
+#include "lumaplot/screen/text_editor.h"
+#include "lumaplot/screen/text_files.h"
+#include "lumaplot/screen/utils.h"
 
 namespace lumaplot {
 namespace {
@@ -46,8 +46,8 @@ constexpr Byte PrintDensity = 6;
 
 // The state of one run of the menu loop.
 struct MenuState {
-  DrawRoutine Draw;            // the routine in force: the caller's, or LoadScreen
-  bool CanRestore;             // Redrawable after the first drawing
+  DrawRoutine Draw;  // the routine in force: the caller's, or LoadScreen
+  bool CanRestore;   // Redrawable after the first drawing
   std::string TextFileName = "Text.txt";
   std::string ScreenFileName = "Plot.scr";
 };
@@ -102,7 +102,7 @@ void EditLoop(MenuState& menu) {
         AskFileName(LoadPrompt, menu.TextFileName);
         if (!InputCancelled) LoadText(menu.TextFileName);
         break;
-      default:   // Quit ends the loop; Edit edits again at the next pass
+      default:  // Quit ends the loop; Edit edits again at the next pass
         break;
     }
   } while (choice != QuitItem);
@@ -118,7 +118,7 @@ void LoadScreenItemChosen(MenuState& menu) {
   } while (!exists && !InputCancelled);
   if (InputCancelled) return;
   LoadScreen();
-  menu.Draw = LoadScreen;   // Replot and EraseText load the image again
+  menu.Draw = LoadScreen;  // Replot and EraseText load the image again
   EraseText();
 }
 
@@ -130,7 +130,7 @@ void PlotMenu(DrawRoutine draw) {
   MenuState menu{draw, Redrawable};
   if (!StatusLineOn) return;
 
-  EraseText();   // the graphic text of an earlier picture is dropped
+  EraseText();  // the graphic text of an earlier picture is dropped
   for (;;) {
     switch (MenuBar(MainMenuTitle, MainMenuItems)) {
       case ContinueItem:

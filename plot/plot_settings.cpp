@@ -1,10 +1,10 @@
 // The small public routines that set titles, manual limits, sub-plot cells,
 // overlay mode and square scaling, and the clearing of the plot window.
-#include "platform/graph.h"
-#include "plot/settings.h"
-#include "screen/errors.h"
-#include "screen/status_line.h"
-#include "screen/utils.h"
+#include "lumaplot/platform/graph.h"
+#include "lumaplot/plot/settings.h"
+#include "lumaplot/screen/errors.h"
+#include "lumaplot/screen/status_line.h"
+#include "lumaplot/screen/utils.h"
 
 namespace lumaplot {
 namespace {

@@ -1,4 +1,4 @@
-#include "screen/disk_files.h"
+#include "lumaplot/screen/disk_files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "screen/errors.h"
+#include "lumaplot/screen/errors.h"
 
 namespace lumaplot {
 namespace {

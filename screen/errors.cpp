@@ -1,16 +1,16 @@
-#include "screen/errors.h"
+#include "lumaplot/screen/errors.h"
 
 #include <array>
 #include <cstdio>
 #include <cstring>
 
-#include "platform/graph.h"
-#include "platform/heap.h"
-#include "platform/program.h"
-#include "platform/text_console.h"
-#include "screen/status_line.h"
-#include "screen/text_buffer.h"
-#include "screen/utils.h"
+#include "lumaplot/platform/graph.h"
+#include "lumaplot/platform/heap.h"
+#include "lumaplot/platform/program.h"
+#include "lumaplot/platform/text_console.h"
+#include "lumaplot/screen/status_line.h"
+#include "lumaplot/screen/text_buffer.h"
+#include "lumaplot/screen/utils.h"
 
 namespace lumaplot {
 namespace {

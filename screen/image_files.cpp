@@ -1,16 +1,16 @@
-#include "screen/image_files.h"
+#include "lumaplot/screen/image_files.h"
 
 #include <cassert>
 #include <cstring>
 #include <memory>
 
-#include "platform/graph.h"
-#include "screen/disk_files.h"
-#include "screen/errors.h"
-#include "screen/run_length.h"
-#include "screen/status_line.h"
-#include "screen/utils.h"
-#include "screen/work_block.h"
+#include "lumaplot/platform/graph.h"
+#include "lumaplot/screen/disk_files.h"
+#include "lumaplot/screen/errors.h"
+#include "lumaplot/screen/run_length.h"
+#include "lumaplot/screen/status_line.h"
+#include "lumaplot/screen/utils.h"
+#include "lumaplot/screen/work_block.h"
 
 namespace lumaplot {
 namespace {

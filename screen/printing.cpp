@@ -1,16 +1,16 @@
-#include "screen/printing.h"
+#include "lumaplot/screen/printing.h"
 
 #include <array>
 #include <cassert>
 #include <cstring>
 
-#include "platform/framebuffer.h"
-#include "platform/graph.h"
-#include "platform/keyboard.h"
-#include "platform/printer_port.h"
-#include "screen/errors.h"
-#include "screen/status_line.h"
-#include "screen/utils.h"
+#include "lumaplot/platform/framebuffer.h"
+#include "lumaplot/platform/graph.h"
+#include "lumaplot/platform/keyboard.h"
+#include "lumaplot/platform/printer_port.h"
+#include "lumaplot/screen/errors.h"
+#include "lumaplot/screen/status_line.h"
+#include "lumaplot/screen/utils.h"
 
 namespace lumaplot {
 namespace {

@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "platform/types.h"
+#include "lumaplot/platform/types.h"
 
 namespace lumaplot {
 

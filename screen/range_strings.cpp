@@ -1,11 +1,11 @@
-#include "screen/range_strings.h"
+#include "lumaplot/screen/range_strings.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <optional>
 
-#include "screen/errors.h"
-#include "screen/utils.h"
+#include "lumaplot/screen/errors.h"
+#include "lumaplot/screen/utils.h"
 
 namespace lumaplot {
 namespace {

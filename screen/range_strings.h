@@ -12,7 +12,7 @@
 
 #include <string>
 
-#include "platform/types.h"
+#include "lumaplot/platform/types.h"
 
 namespace lumaplot {
 

@@ -1,4 +1,4 @@
-#include "screen/run_length.h"
+#include "lumaplot/screen/run_length.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
-#include "screen/screen_png.h"
+#include "lumaplot/screen/screen_png.h"
 
-#include "platform/display.h"
+#include "lumaplot/platform/display.h"
 
 namespace lumaplot {
 

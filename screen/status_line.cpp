@@ -1,11 +1,11 @@
-#include "screen/status_line.h"
+#include "lumaplot/screen/status_line.h"
 
 #include <vector>
 
-#include "platform/graph.h"
-#include "platform/program.h"
-#include "screen/errors.h"
-#include "screen/utils.h"
+#include "lumaplot/platform/graph.h"
+#include "lumaplot/platform/program.h"
+#include "lumaplot/screen/errors.h"
+#include "lumaplot/screen/utils.h"
 
 namespace lumaplot {
 namespace {

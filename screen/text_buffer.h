@@ -6,11 +6,11 @@
 #include <cstring>
 #include <string>
 
-#include "platform/types.h"
+#include "lumaplot/platform/types.h"
 
 namespace lumaplot {
 
-inline constexpr char TabChar = '\t';   // marks an empty cell inside a line
+inline constexpr char TabChar = '\t';  // marks an empty cell inside a line
 
 struct TextRecord {
   Byte Length;
@@ -24,7 +24,7 @@ struct TextRecord {
 };
 static_assert(sizeof(TextRecord) == 81, "text lines are stored as 81-byte records");
 
-inline TextRecord* TextBuffer = nullptr;   // TextLines records
+inline TextRecord* TextBuffer = nullptr;  // TextLines records
 inline int TextLines = 0;
 
 }  // namespace lumaplot

@@ -1,13 +1,13 @@
-#include "screen/text_editor.h"
+#include "lumaplot/screen/text_editor.h"
 
 #include <algorithm>
 #include <cassert>
 
-#include "platform/graph.h"
-#include "screen/status_line.h"
-#include "screen/text_buffer.h"
-#include "screen/utils.h"
-#include "screen/work_block.h"
+#include "lumaplot/platform/graph.h"
+#include "lumaplot/screen/status_line.h"
+#include "lumaplot/screen/text_buffer.h"
+#include "lumaplot/screen/utils.h"
+#include "lumaplot/screen/work_block.h"
 
 namespace lumaplot {
 namespace {

@@ -1,16 +1,16 @@
-#include "screen/text_files.h"
+#include "lumaplot/screen/text_files.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "screen/disk_files.h"
-#include "screen/errors.h"
-#include "screen/run_length.h"
-#include "screen/status_line.h"
-#include "screen/text_buffer.h"
-#include "screen/text_editor.h"
-#include "screen/utils.h"
-#include "screen/work_block.h"
+#include "lumaplot/screen/disk_files.h"
+#include "lumaplot/screen/errors.h"
+#include "lumaplot/screen/run_length.h"
+#include "lumaplot/screen/status_line.h"
+#include "lumaplot/screen/text_buffer.h"
+#include "lumaplot/screen/text_editor.h"
+#include "lumaplot/screen/utils.h"
+#include "lumaplot/screen/work_block.h"
 
 namespace lumaplot {
 namespace {

@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/types.h"
+#include "lumaplot/platform/types.h"
 
 namespace lumaplot {
 

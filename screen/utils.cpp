@@ -1,4 +1,4 @@
-#include "screen/utils.h"
+#include "lumaplot/screen/utils.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,15 +6,15 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/disk.h"
-#include "platform/keyboard.h"
+#include "lumaplot/platform/disk.h"
+#include "lumaplot/platform/keyboard.h"
 
 namespace lumaplot {
 namespace {
 
-constexpr std::size_t ShortString = 80;   // the usual string limit, characters
-constexpr std::size_t LongString = 255;   // the longest counted string, characters
-constexpr std::size_t LabelBuffer = 20;   // RealToText's fixed-notation buffer, characters
+constexpr std::size_t ShortString = 80;  // the usual string limit, characters
+constexpr std::size_t LongString = 255;  // the longest counted string, characters
+constexpr std::size_t LabelBuffer = 20;  // RealToText's fixed-notation buffer, characters
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -97,7 +97,7 @@ std::string RealToText(Real x) {
   if (std::isinf(x)) return x < 0 ? "-Inf" : "Inf";
 
   // 1. Fixed notation, 6 decimals, cut to the 20-character buffer.
-  char fixed[400];   // the largest double has 309 integer digits
+  char fixed[400];  // the largest double has 309 integer digits
   std::snprintf(fixed, sizeof fixed, "%.6f", x);
   std::string s = Cut(fixed, LabelBuffer);
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/pc_keys.h"
-#include "platform/types.h"
+#include "lumaplot/platform/pc_keys.h"
+#include "lumaplot/platform/types.h"
 
 namespace lumaplot {
 
@@ -28,7 +28,7 @@ enum KeyCode : std::uint16_t {
   KeyPgDn = PcPgDn,
   KeyIns = PcIns,
   KeyDel = PcDel,
-  KeyAltX = 0x2D00,   // AltKeyCode('x')
+  KeyAltX = 0x2D00,  // AltKeyCode('x')
 };
 
 // Magnitudes below this count as zero in Power.
@@ -37,12 +37,12 @@ inline constexpr Real PowerZero = 1e-16;
 // With flush set, every key already waiting is read and thrown away first;
 // then one key is awaited.
 std::uint16_t GetKey(bool flush);
-void WaitKey();   // GetKey(true), key not returned
+void WaitKey();  // GetKey(true), key not returned
 
 std::string PadOrCut(const std::string& s, char fill, int len);
 std::string PadRight(const std::string& s, int len);
 std::string UpperStr(const std::string& s);
-std::string StripBlanks(const std::string& s);     // every space and tab removed
+std::string StripBlanks(const std::string& s);  // every space and tab removed
 Byte FieldCount(const std::string& s);
 std::string GetField(int n, const std::string& s);
 std::int16_t DecExponent(Real x);

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "platform/types.h"
-#include "screen/errors.h"
+#include "lumaplot/platform/types.h"
+#include "lumaplot/screen/errors.h"
 
 namespace lumaplot {
 

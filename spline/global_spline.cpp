@@ -1,6 +1,6 @@
-#include "spline/global_spline.h"
+#include "lumaplot/spline/global_spline.h"
 
-#include "screen/errors.h"
+#include "lumaplot/screen/errors.h"
 
 namespace lumaplot {
 

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "platform/types.h"
-#include "spline/linear_solver.h"
-#include "spline/spline_plot.h"
+#include "lumaplot/platform/types.h"
+#include "lumaplot/spline/linear_solver.h"
+#include "lumaplot/spline/spline_plot.h"
 
 namespace lumaplot {
 

@@ -1,4 +1,4 @@
-#include "spline/linear_solver.h"
+#include "lumaplot/spline/linear_solver.h"
 
 #include <cmath>
 #include <utility>
@@ -29,14 +29,14 @@ bool SolveSingle(System& s, LinearVector& x) {
 }
 
 void SwapRows(System& s, int p, int k) {
-  std::swap(s.A[p], s.A[k]);   // all 30 entries
+  std::swap(s.A[p], s.A[k]);  // all 30 entries
   std::swap(s.B[p], s.B[k]);
 }
 
 void ChoosePivot(System& s, int k) {
   int p = k;
   for (int i = k + 1; i <= s.N; ++i) {
-    if (std::fabs(s.A[i][k]) > std::fabs(s.A[p][k])) p = i;   // strictly: the first row wins ties
+    if (std::fabs(s.A[i][k]) > std::fabs(s.A[p][k])) p = i;  // strictly: the first row wins ties
   }
   if (p != k) {
     SwapRows(s, p, k);
@@ -73,7 +73,7 @@ void BackSubstitute(System& s, LinearVector& x) {
 
 void SolveLinear(std::int16_t n, LinearMatrix a, LinearVector b, LinearVector& x, Byte& err) {
   err = Solved;
-  if (n > MaxEquations) {   // not indexable: refused rather than read past the arrays
+  if (n > MaxEquations) {  // not indexable: refused rather than read past the arrays
     err = BadSize;
     return;
   }

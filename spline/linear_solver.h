@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/types.h"
+#include "lumaplot/platform/types.h"
 
 namespace lumaplot {
 
@@ -20,9 +20,9 @@ using LinearMatrix = OneBased<LinearVector, MaxEquations>;
 inline constexpr Real PivotEpsilon = 1.0e-7;
 
 enum SolveResult : Byte {
-  Solved = 0,        // x[1..n] set
-  BadSize = 1,       // n < 1, or above MaxEquations (no such system fits the arrays)
-  Singular = 2,      // a pivot fell below PivotEpsilon
+  Solved = 0,    // x[1..n] set
+  BadSize = 1,   // n < 1, or above MaxEquations (no such system fits the arrays)
+  Singular = 2,  // a pivot fell below PivotEpsilon
 };
 
 // Solves a x = b for x[1..n]. a and b are taken by value: the caller's arrays

@@ -1,4 +1,4 @@
-#include "spline/local_spline.h"
+#include "lumaplot/spline/local_spline.h"
 
 #include <cmath>
 
@@ -18,7 +18,8 @@ Real keptSlope = 0;
 // TangentSlope at knot k from knots k - 1, k, k + 1.
 Real KnotSlope(std::int32_t k) {
   if (k != keptKnot) {
-    keptSlope = TangentSlope(KnotX(k - 1), KnotY(k - 1), KnotX(k), KnotY(k), KnotX(k + 1), KnotY(k + 1));
+    keptSlope =
+        TangentSlope(KnotX(k - 1), KnotY(k - 1), KnotX(k), KnotY(k), KnotX(k + 1), KnotY(k + 1));
     keptKnot = k;
   }
   return keptSlope;

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "platform/types.h"
-#include "spline/spline_plot.h"
+#include "lumaplot/platform/types.h"
+#include "lumaplot/spline/spline_plot.h"
 
 namespace lumaplot {
 

@@ -1,25 +1,25 @@
-#include "spline/spline_plot.h"
+#include "lumaplot/spline/spline_plot.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/program.h"
-#include "plot/attributes.h"
-#include "plot/limits.h"
-#include "plot/plot.h"
-#include "plot/plot_menu.h"
-#include "plot/settings.h"
-#include "screen/errors.h"
-#include "screen/status_line.h"
-#include "spline/global_spline.h"
-#include "spline/local_spline.h"
+#include "lumaplot/platform/program.h"
+#include "lumaplot/plot/attributes.h"
+#include "lumaplot/plot/limits.h"
+#include "lumaplot/plot/plot.h"
+#include "lumaplot/plot/plot_menu.h"
+#include "lumaplot/plot/settings.h"
+#include "lumaplot/screen/errors.h"
+#include "lumaplot/screen/status_line.h"
+#include "lumaplot/spline/global_spline.h"
+#include "lumaplot/spline/local_spline.h"
 
 namespace lumaplot {
 namespace {
 
 [[noreturn]] void Fail(std::uint16_t code, const std::string& param = "") {
   NewError(true, "PlotSpline", param, code);
-  EndProgram();   // not reached: a fatal report ends the program
+  EndProgram();  // not reached: a fatal report ends the program
 }
 
 // A row is left out of a curve when its X or Y is missing; values that are not
@@ -95,7 +95,7 @@ std::int32_t GeneratePoints(Real* xp, Real* yp, std::int32_t capacity) {
       At(xp, k) = At(xp, k - 1) + SplineStep;
     }
   }
-  At(xp, k) = KnotX(n);   // overwrites the abscissa the last loop left behind
+  At(xp, k) = KnotX(n);  // overwrites the abscissa the last loop left behind
   At(yp, k) = KnotY(n);
   return k;
 }
@@ -127,7 +127,7 @@ void PlotSpline(const void* x, const void* y) {
     if (PointCapacity(NRowY(y, i)) * sizeof(Real) > MaxBlockBytes) Fail(ErrTooManyElements);
   }
 
-  SplineXCols = colsY;   // every curve has its own abscissas
+  SplineXCols = colsY;  // every curve has its own abscissas
   SplineYCols = colsY;
   PlotX = x;
   PlotY = y;
@@ -169,8 +169,7 @@ void MakeSplines() {
     FindDirectionAndStep();
     if (GlobalSpline) MakeMoments();
 
-    const std::int32_t capacity =
-        std::min(SplineXCapacity[CurveCol], SplineYCapacity[CurveCol]);
+    const std::int32_t capacity = std::min(SplineXCapacity[CurveCol], SplineYCapacity[CurveCol]);
     SplineCounts[CurveCol] =
         GeneratePoints(SplineXPoints[CurveCol], SplineYPoints[CurveCol], capacity);
 

@@ -15,16 +15,20 @@
 
 #include <cstdint>
 
-#include "platform/types.h"
-#include "plot/data_hooks.h"
+#include "lumaplot/platform/types.h"
+#include "lumaplot/plot/data_hooks.h"
 
 namespace lumaplot {
 
 // [SECTION] Settings
-inline Byte SplineSteps = 50;           // abscissa steps over a curve's X range (1..255); also the spare capacity of every point array
-inline bool GlobalSpline = false;       // true: global spline (moments, solved); false: local (Hermite) spline
-inline Real StartMomentRatio = 0.5;     // global spline end condition: first moment = ratio * second; 0 = natural
-inline Real EndMomentRatio = 0.5;       // global spline end condition: last moment = ratio * the one before
+inline Byte SplineSteps = 50;  // abscissa steps over a curve's X range (1..255); also the spare
+                               // capacity of every point array
+inline bool GlobalSpline =
+    false;  // true: global spline (moments, solved); false: local (Hermite) spline
+inline Real StartMomentRatio =
+    0.5;  // global spline end condition: first moment = ratio * second; 0 = natural
+inline Real EndMomentRatio =
+    0.5;  // global spline end condition: last moment = ratio * the one before
 
 // The store has 16 entries: a call draws at most 16 curves.
 inline constexpr int MaxSplineCurves = 16;
@@ -38,13 +42,13 @@ using SplinePointTable = OneBased<Real*, MaxSplineCurves>;
 using SplineCountTable = OneBased<std::int32_t, MaxSplineCurves>;
 using SplineCapacityTable = OneBased<std::uint16_t, MaxSplineCurves>;
 
-inline SplinePointTable SplineXPoints{};        // abscissas of curve k
-inline SplinePointTable SplineYPoints{};        // ordinates of curve k
-inline SplineCountTable SplineCounts{};         // points generated for curve k
-inline SplineCapacityTable SplineXCapacity{};   // values each block holds: rows + SplineSteps
+inline SplinePointTable SplineXPoints{};       // abscissas of curve k
+inline SplinePointTable SplineYPoints{};       // ordinates of curve k
+inline SplineCountTable SplineCounts{};        // points generated for curve k
+inline SplineCapacityTable SplineXCapacity{};  // values each block holds: rows + SplineSteps
 inline SplineCapacityTable SplineYCapacity{};
-inline std::int32_t SplineXCols = 0;   // abscissa arrays in the store: one per curve
-inline std::int32_t SplineYCols = 0;   // curves of the current call
+inline std::int32_t SplineXCols = 0;  // abscissa arrays in the store: one per curve
+inline std::int32_t SplineYCols = 0;  // curves of the current call
 
 // [SECTION] Working state of the curve being built (read by the local and
 // global spline)

@@ -10,8 +10,8 @@
 
 namespace lumaplot::tools {
 
-bool ParseInputOutput(const char* program, int argc, char** argv, const char* usage, std::string& input,
-                      std::string& output) {
+bool ParseInputOutput(const char* program, int argc, char** argv, const char* usage,
+                      std::string& input, std::string& output) {
   if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
     std::printf("usage: %s %s\n", program, usage);
     std::exit(0);
@@ -53,7 +53,8 @@ bool ReadFileBytes(const std::string& path, std::size_t maxBytes, std::vector<st
   while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
     if (bytes.size() + got > maxBytes) {
       std::fclose(f);
-      return Fail(why, "is larger than " + std::to_string(maxBytes) + " bytes, too large for this kind of file");
+      return Fail(why, "is larger than " + std::to_string(maxBytes) +
+                           " bytes, too large for this kind of file");
     }
     bytes.insert(bytes.end(), buffer, buffer + got);
   }
@@ -69,8 +70,8 @@ int Complain(const char* program, const std::string& file, const std::string& wh
   return 1;
 }
 
-int RunConverter(const char* program, const char* usage, std::size_t maxBytes, int argc, char** argv,
-                 const Conversion& convert) {
+int RunConverter(const char* program, const char* usage, std::size_t maxBytes, int argc,
+                 char** argv, const Conversion& convert) {
   std::string input;
   std::string output;
   if (!ParseInputOutput(program, argc, argv, usage, input, output)) return 2;

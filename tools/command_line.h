@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/png_writer.h"
+#include "lumaplot/platform/png_writer.h"
 
 namespace lumaplot::tools {
 
 // "prog INPUT [OUTPUT]"; OUTPUT defaults to INPUT with its extension replaced
 // by .png. --help prints the usage. False (usage on standard error) on a wrong
 // command line or when the output would be the input itself.
-bool ParseInputOutput(const char* program, int argc, char** argv, const char* usage, std::string& input,
-                      std::string& output);
+bool ParseInputOutput(const char* program, int argc, char** argv, const char* usage,
+                      std::string& input, std::string& output);
 
 // Reads path into bytes, at most maxBytes of them. False with the reason (a
 // directory, a missing or unreadable file, one too large for its kind).
@@ -36,7 +36,7 @@ using Conversion = std::function<bool(const std::vector<std::uint8_t>& file, Rgb
 // PNG, "program: INPUT (about) -> OUTPUT" on success. Returns the exit status:
 // 0, 1 for a file that cannot be read, converted or written, 2 for a wrong
 // command line.
-int RunConverter(const char* program, const char* usage, std::size_t maxBytes, int argc, char** argv,
-                 const Conversion& convert);
+int RunConverter(const char* program, const char* usage, std::size_t maxBytes, int argc,
+                 char** argv, const Conversion& convert);
 
 }  // namespace lumaplot::tools

@@ -22,7 +22,7 @@ using namespace lumaplot;
 
 namespace {
 
-constexpr std::size_t MaxPrinterFile = 64u << 20;   // far more than 20 pages of dots
+constexpr std::size_t MaxPrinterFile = 64u << 20;  // far more than 20 pages of dots
 
 RgbImage ToRgb(const tools::Paper& paper) {
   RgbImage image;
@@ -41,15 +41,16 @@ RgbImage ToRgb(const tools::Paper& paper) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return tools::RunConverter("escp2png", "FILE.prn [OUT.png]", MaxPrinterFile, argc, argv,
-                             [](const auto& file, RgbImage& picture, std::string& about, std::string& why) {
-                               tools::Paper paper;
-                               tools::PrintoutSummary summary;
-                               if (!tools::RenderPrintout(file, paper, summary, why)) return false;
-                               picture = ToRgb(paper);
-                               about = std::to_string(summary.BitImageCommands) + " bit-image lines, " +
-                                       std::to_string(summary.Dots) + " dots, " + std::to_string(summary.Pages) +
-                                       (summary.Pages == 1 ? " page" : " pages");
-                               return true;
-                             });
+  return tools::RunConverter(
+      "escp2png", "FILE.prn [OUT.png]", MaxPrinterFile, argc, argv,
+      [](const auto& file, RgbImage& picture, std::string& about, std::string& why) {
+        tools::Paper paper;
+        tools::PrintoutSummary summary;
+        if (!tools::RenderPrintout(file, paper, summary, why)) return false;
+        picture = ToRgb(paper);
+        about = std::to_string(summary.BitImageCommands) + " bit-image lines, " +
+                std::to_string(summary.Dots) + " dots, " + std::to_string(summary.Pages) +
+                (summary.Pages == 1 ? " page" : " pages");
+        return true;
+      });
 }

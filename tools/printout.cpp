@@ -11,19 +11,19 @@ constexpr std::uint8_t Esc = 27;
 constexpr std::uint8_t CarriageReturn = 13;
 constexpr std::uint8_t LineFeed = 10;
 constexpr std::uint8_t FormFeed = 12;
-constexpr int DefaultSpacing = 36;   // 1/6 inch in 216ths
-constexpr int DotPitch = 3;          // 1/72 inch in 216ths: the pins' spacing
-constexpr int HeadUnits = 720;       // head positions per inch: every density's pitch is whole
+constexpr int DefaultSpacing = 36;  // 1/6 inch in 216ths
+constexpr int DotPitch = 3;         // 1/72 inch in 216ths: the pins' spacing
+constexpr int HeadUnits = 720;      // head positions per inch: every density's pitch is whole
 
 // Dots per inch of the bit-image modes 0..6.
 constexpr int ModeDpi[7] = {60, 120, 120, 240, 80, 72, 90};
 
 // One bit-image command: where its first column stands and its column bytes.
 struct Strike {
-  long Head;        // 1/720 inch from the left margin
-  long Line;        // 1/216 inch from the top of the first page
-  int Pitch;        // 1/720 inch per column
-  std::size_t Data; // offset of the first column byte in the file
+  long Head;         // 1/720 inch from the left margin
+  long Line;         // 1/216 inch from the top of the first page
+  int Pitch;         // 1/720 inch per column
+  std::size_t Data;  // offset of the first column byte in the file
   std::size_t Columns;
 };
 
@@ -56,15 +56,18 @@ void StrikeCommand(Paper& paper, const Strike& s, const std::uint8_t* columns) {
   for (int pin = 0; pin < 8; ++pin) {
     const std::uint8_t bit = static_cast<std::uint8_t>(0x80 >> pin);
     const long top = s.Line + pin * DotPitch;
-    int struckTo = 0;   // pixels before this are struck by this command already
+    int struckTo = 0;  // pixels before this are struck by this command already
     for (std::size_t c = 0; c < s.Columns; ++c) {
       if ((columns[c] & bit) == 0) continue;
       const long left = s.Head + static_cast<long>(c) * s.Pitch;
       const int start = static_cast<int>(left * PaperDpi / HeadUnits);
       const int x1 = std::max(struckTo, start);
-      const int x2 = std::min(paper.Width, std::max(start + 1, static_cast<int>((left + s.Pitch) * PaperDpi / HeadUnits)));
+      const int x2 =
+          std::min(paper.Width,
+                   std::max(start + 1, static_cast<int>((left + s.Pitch) * PaperDpi / HeadUnits)));
       for (long y = top; y < top + DotPitch; ++y) {
-        std::uint8_t* row = paper.Grey.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(paper.Width);
+        std::uint8_t* row =
+            paper.Grey.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(paper.Width);
         for (int x = x1; x < x2; ++x) row[x] = row[x] == PaperWhite ? StruckOnce : StruckTwice;
       }
       struckTo = std::max(struckTo, x2);
@@ -116,30 +119,43 @@ bool RenderPrintout(const std::vector<std::uint8_t>& file, Paper& paper, Printou
         case '*':
           if (i >= file.size()) return Fail(why, Offset(at) + "the file ends inside ESC \"*\"");
           mode = file[i++];
-          if (mode > 6) return Fail(why, Offset(at) + "ESC \"*\" " + std::to_string(mode) + " is no bit-image density");
+          if (mode > 6)
+            return Fail(
+                why, Offset(at) + "ESC \"*\" " + std::to_string(mode) + " is no bit-image density");
           break;
-        case 'K': mode = 0; break;
-        case 'L': mode = 1; break;
-        case 'Y': mode = 2; break;
-        case 'Z': mode = 3; break;
+        case 'K':
+          mode = 0;
+          break;
+        case 'L':
+          mode = 1;
+          break;
+        case 'Y':
+          mode = 2;
+          break;
+        case 'Z':
+          mode = 3;
+          break;
         default:
-          return Fail(why, Offset(at) + "ESC " + ByteName(command) + " is no command of a bit-image printout");
+          return Fail(why, Offset(at) + "ESC " + ByteName(command) +
+                               " is no command of a bit-image printout");
       }
       if (mode >= 0) {
-        if (i + 2 > file.size()) return Fail(why, Offset(at) + "the file ends before the bit-image column count");
+        if (i + 2 > file.size())
+          return Fail(why, Offset(at) + "the file ends before the bit-image column count");
         const std::size_t columns = file[i] + 256u * file[i + 1];
         i += 2;
         if (columns > file.size() - i) {
-          return Fail(why, Offset(at) + "the bit-image command announces " + std::to_string(columns) +
-                               " column bytes, the file ends after " + std::to_string(file.size() - i));
+          return Fail(why, Offset(at) + "the bit-image command announces " +
+                               std::to_string(columns) + " column bytes, the file ends after " +
+                               std::to_string(file.size() - i));
         }
         const int pitch = HeadUnits / ModeDpi[mode];
         // A damaged file can feed paper or move the head for ever: no printout
         // puts dots that far.
         if (line + 8 * DotPitch > MaxLine ||
             PaperPixels(head + static_cast<long>(columns) * pitch) > MaxPaperWidthPixels) {
-          return Fail(why, Offset(at) + "the printout would be longer than " + std::to_string(MaxPages) +
-                               " pages or wider than 20 inches");
+          return Fail(why, Offset(at) + "the printout would be longer than " +
+                               std::to_string(MaxPages) + " pages or wider than 20 inches");
         }
         strikes.push_back({head, line, pitch, i, columns});
         i += columns;
@@ -156,7 +172,8 @@ bool RenderPrintout(const std::vector<std::uint8_t>& file, Paper& paper, Printou
   paper.Width = std::max<int>(PaperWidthPixels, static_cast<int>(PaperPixels(widest)));
   summary.Pages = std::max<int>(1, static_cast<int>((lowest + PaperPageRows - 1) / PaperPageRows));
   paper.Height = summary.Pages * PaperPageRows;
-  paper.Grey.assign(static_cast<std::size_t>(paper.Width) * static_cast<std::size_t>(paper.Height), PaperWhite);
+  paper.Grey.assign(static_cast<std::size_t>(paper.Width) * static_cast<std::size_t>(paper.Height),
+                    PaperWhite);
 
   for (const Strike& s : strikes) {
     StrikeCommand(paper, s, file.data() + s.Data);

@@ -18,13 +18,14 @@ using namespace lumaplot;
 constexpr std::size_t MaxScreenFile = 30 + 10 * 65535;
 
 int main(int argc, char** argv) {
-  return tools::RunConverter("scr2png", "FILE.scr [OUT.png]", MaxScreenFile, argc, argv,
-                             [](const auto& file, RgbImage& picture, std::string& about, std::string& why) {
-                               tools::SavedScreen screen;
-                               if (!tools::DecodeScreenImage(file, screen, why)) return false;
-                               picture = FramebufferToRgb(screen.Picture);
-                               about = std::string(screen.Adapter->Name) + ", " + std::to_string(picture.Width) +
-                                       " x " + std::to_string(picture.Height);
-                               return true;
-                             });
+  return tools::RunConverter(
+      "scr2png", "FILE.scr [OUT.png]", MaxScreenFile, argc, argv,
+      [](const auto& file, RgbImage& picture, std::string& about, std::string& why) {
+        tools::SavedScreen screen;
+        if (!tools::DecodeScreenImage(file, screen, why)) return false;
+        picture = FramebufferToRgb(screen.Picture);
+        about = std::string(screen.Adapter->Name) + ", " + std::to_string(picture.Width) + " x " +
+                std::to_string(picture.Height);
+        return true;
+      });
 }

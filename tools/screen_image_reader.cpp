@@ -3,16 +3,18 @@
 #include <array>
 #include <cstring>
 
-#include "plot/settings.h"
-#include "screen/image_files.h"
-#include "screen/run_length.h"
+#include "lumaplot/plot/settings.h"
+#include "lumaplot/screen/image_files.h"
+#include "lumaplot/screen/run_length.h"
 
 namespace lumaplot::tools {
 namespace {
 
 constexpr std::array<const char*, 4> AdapterNames = {"ega", "vga", "cga", "hercules"};
 
-std::uint16_t Little16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
+std::uint16_t Little16(const std::uint8_t* p) {
+  return static_cast<std::uint16_t>(p[0] | p[1] << 8);
+}
 
 const AdapterInfo* AdapterOf(int driver, int mode) {
   for (const char* name : AdapterNames) {
@@ -29,7 +31,8 @@ bool Fail(std::string& why, const std::string& text) {
 
 }  // namespace
 
-bool DecodeScreenImage(const std::vector<std::uint8_t>& file, SavedScreen& screen, std::string& why) {
+bool DecodeScreenImage(const std::vector<std::uint8_t>& file, SavedScreen& screen,
+                       std::string& why) {
   if (file.size() < ImageFileHeaderSize) {
     return Fail(why, "is too short for a screen image file (" + std::to_string(file.size()) +
                          " bytes, the header alone is 30)");
@@ -52,7 +55,8 @@ bool DecodeScreenImage(const std::vector<std::uint8_t>& file, SavedScreen& scree
   std::array<std::size_t, ImageStrips> counts{};
   for (int k = 0; k < ImageStrips; ++k) {
     counts[static_cast<std::size_t>(k)] = Little16(header + 10 + 2 * k);
-    if (counts[static_cast<std::size_t>(k)] < 2 || counts[static_cast<std::size_t>(k)] > PackedCapacity(stripSize)) {
+    if (counts[static_cast<std::size_t>(k)] < 2 ||
+        counts[static_cast<std::size_t>(k)] > PackedCapacity(stripSize)) {
       return Fail(why, "is damaged: strip " + std::to_string(k + 1) + " is said to be " +
                            std::to_string(counts[static_cast<std::size_t>(k)]) +
                            " packed bytes, no strip of this screen can be");
@@ -60,8 +64,8 @@ bool DecodeScreenImage(const std::vector<std::uint8_t>& file, SavedScreen& scree
     offset += counts[static_cast<std::size_t>(k)];
   }
   if (offset > file.size()) {
-    return Fail(why, "is truncated: its strips need " + std::to_string(offset) + " bytes, the file has " +
-                         std::to_string(file.size()));
+    return Fail(why, "is truncated: its strips need " + std::to_string(offset) +
+                         " bytes, the file has " + std::to_string(file.size()));
   }
   if (offset < file.size()) {
     return Fail(why, "is damaged: " + std::to_string(file.size() - offset) +
@@ -86,12 +90,15 @@ bool DecodeScreenImage(const std::vector<std::uint8_t>& file, SavedScreen& scree
                   file.begin() + static_cast<std::ptrdiff_t>(offset + count));
     offset += count;
     std::size_t length = 0;
-    if (!UnpackRuns(packed.data(), block.data(), static_cast<std::uint16_t>(count), block.size(), length) ||
+    if (!UnpackRuns(packed.data(), block.data(), static_cast<std::uint16_t>(count), block.size(),
+                    length) ||
         length != stripSize) {
-      return Fail(why, "is damaged: strip " + std::to_string(k + 1) + " does not unpack to one strip of the screen");
+      return Fail(why, "is damaged: strip " + std::to_string(k + 1) +
+                           " does not unpack to one strip of the screen");
     }
     if (Little16(block.data()) != adapter->Width || Little16(block.data() + 2) != rows) {
-      return Fail(why, "is damaged: strip " + std::to_string(k + 1) + " is an image of another size");
+      return Fail(why,
+                  "is damaged: strip " + std::to_string(k + 1) + " is an image of another size");
     }
     // As PutImage does when the file is loaded: a byte is a colour of the
     // adapter by its low bits only.

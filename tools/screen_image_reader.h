@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/framebuffer.h"
+#include "lumaplot/platform/framebuffer.h"
 
 namespace lumaplot::tools {
 
@@ -20,11 +20,12 @@ namespace lumaplot::tools {
 // row; the rows below the tenth strip, which the file does not store, are 0.
 struct SavedScreen {
   const AdapterInfo* Adapter = nullptr;
-  Framebuffer Picture;   // palette: the library's EgaPalette; 2-colour adapters MaxColor 1
+  Framebuffer Picture;  // palette: the library's EgaPalette; 2-colour adapters MaxColor 1
 };
 
 // Decodes the bytes of a screen image file. False with a sentence saying what
 // is wrong (for the user, without the file's name) in *why.
-bool DecodeScreenImage(const std::vector<std::uint8_t>& file, SavedScreen& screen, std::string& why);
+bool DecodeScreenImage(const std::vector<std::uint8_t>& file, SavedScreen& screen,
+                       std::string& why);
 
 }  // namespace lumaplot::tools

@@ -1,22 +1,22 @@
-#include "windows/function_windows.h"
+#include "lumaplot/windows/function_windows.h"
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
 
-#include "platform/graph.h"
-#include "platform/keyboard.h"
-#include "platform/program.h"
-#include "plot/attributes.h"
-#include "plot/axes.h"
-#include "plot/data_hooks.h"
-#include "plot/markers.h"
-#include "plot/plot_menu.h"
-#include "plot/settings.h"
-#include "screen/errors.h"
-#include "screen/status_line.h"
-#include "screen/utils.h"
+#include "lumaplot/platform/graph.h"
+#include "lumaplot/platform/keyboard.h"
+#include "lumaplot/platform/program.h"
+#include "lumaplot/plot/attributes.h"
+#include "lumaplot/plot/axes.h"
+#include "lumaplot/plot/data_hooks.h"
+#include "lumaplot/plot/markers.h"
+#include "lumaplot/plot/plot_menu.h"
+#include "lumaplot/plot/settings.h"
+#include "lumaplot/screen/errors.h"
+#include "lumaplot/screen/status_line.h"
+#include "lumaplot/screen/utils.h"
 
 namespace lumaplot {
 namespace {
@@ -26,7 +26,7 @@ const std::string PausedPrefix = "DPlotting paused.      ";
 
 [[noreturn]] void Fail(const char* routine, std::uint16_t code) {
   NewError(true, routine, "", code);
-  EndProgram();   // not reached: a fatal report ends the program
+  EndProgram();  // not reached: a fatal report ends the program
 }
 
 int CurvesDefined() {
@@ -146,7 +146,7 @@ void DPlot(WindowFunctionHook fx, WindowFunctionHook fy) {
   if (fx == nullptr || fy == nullptr) Fail("DPlot", ErrFunctionNotDefined);
   FuncX = fx;
   FuncY = fy;
-  Redrawable = false;   // an animation cannot be replayed by the menu's redraws
+  Redrawable = false;  // an animation cannot be replayed by the menu's redraws
   PlotMenu(RunDPlot);
 }
 
@@ -166,7 +166,7 @@ void RunDPlot() {
         }
         const std::int32_t f = w.Funcs[i];
         ++k;
-        if (NRowY(nullptr, f) < t) continue;   // this curve has ended
+        if (NRowY(nullptr, f) < t) continue;  // this curve has ended
         const std::optional<PixelPoint> p = FunctionPoint(t, f);
         if (!p) continue;
         if (HasLastPoint[k]) DrawWindowSegment(w, f, LastPoint[k], *p);

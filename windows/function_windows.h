@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "platform/types.h"
+#include "lumaplot/platform/types.h"
 
 namespace lumaplot {
 
@@ -24,13 +24,13 @@ inline constexpr int MaxWindowFunction = 16;
 // One defined window: the plot engine's mapping and axes box as InitWindow
 // drew them, and the functions whose curves it shows.
 struct FunctionWindow {
-  Real YTop = 0;     // Y value at the box's top edge
-  Real XLeft = 0;    // X value at the box's left edge
-  Real XScale = 1;   // pixels per X unit
-  Real YScale = 1;   // pixels per Y unit
-  std::int16_t BoxLeft = 0, BoxTop = 0, BoxRight = 0, BoxBottom = 0;   // screen pixels
-  Byte FuncCount = 0;                     // functions shown, 1..16
-  OneBased<Byte, MaxWindowFunction> Funcs{};   // their numbers, increasing; 1..FuncCount used
+  Real YTop = 0;    // Y value at the box's top edge
+  Real XLeft = 0;   // X value at the box's left edge
+  Real XScale = 1;  // pixels per X unit
+  Real YScale = 1;  // pixels per Y unit
+  std::int16_t BoxLeft = 0, BoxTop = 0, BoxRight = 0, BoxBottom = 0;  // screen pixels
+  Byte FuncCount = 0;                                                 // functions shown, 1..16
+  OneBased<Byte, MaxWindowFunction> Funcs{};  // their numbers, increasing; 1..FuncCount used
   bool operator==(const FunctionWindow&) const = default;
 };
 
@@ -44,9 +44,9 @@ struct PixelPoint {
   bool operator==(const PixelPoint&) const = default;
 };
 
-inline OneBased<FunctionWindow, MaxWindows> WindowTable{};   // in the order of definition
-inline Byte WindowCount = 0;                 // windows defined since the last DPlot
-inline WindowFunctionHook FuncX = nullptr;   // set by DPlot
+inline OneBased<FunctionWindow, MaxWindows> WindowTable{};  // in the order of definition
+inline Byte WindowCount = 0;                                // windows defined since the last DPlot
+inline WindowFunctionHook FuncX = nullptr;                  // set by DPlot
 inline WindowFunctionHook FuncY = nullptr;
 // The end of each curve drawn so far; slot k is the k-th (window, function)
 // pair counted over all windows in order.

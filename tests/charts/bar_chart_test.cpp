@@ -1,15 +1,15 @@
 // The bar chart on the screen: bars on the zero line for positive, negative
 // and mixed data, the grouping with BarGap, thin bars, labels, the factor mark,
 // cells, replots and the fatal errors.
-#include "charts/bar_chart.h"
+#include "lumaplot/charts/bar_chart.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 
 #include "chart_test_support.h"
-#include "charts/bar_layout.h"
-#include "plot/axes.h"
+#include "lumaplot/charts/bar_layout.h"
+#include "lumaplot/plot/axes.h"
 
 namespace lumaplot {
 namespace {
@@ -65,7 +65,7 @@ TEST_F(BarChartTest, GroupsOfThreeBarsOneBarWidthApartFillTheBox) {
 TEST_F(BarChartTest, PositiveBarsRiseFromTheBottomTickThatReads0) {
   Table t = FiveByThree(+1);
   BarChart(t);
-  EXPECT_EQ(YMin, 0);   // widened to take in zero, and kept
+  EXPECT_EQ(YMin, 0);  // widened to take in zero, and kept
   EXPECT_TRUE(TextShown(BoxLeft - CharWidth - TextWidth("0"), BoxBottom - CharHeight / 2, LeftText,
                         "0", AxisColor));
   for (int j = 1; j <= 3; ++j) {
@@ -85,8 +85,8 @@ TEST_F(BarChartTest, NegativeBarsHangFromTheTopTick) {
   charttest::KeepPicture("bars_negative");
   EXPECT_EQ(YMax, 0);
   EXPECT_EQ(YToPixel(0), 0);
-  EXPECT_TRUE(TextShown(BoxLeft - CharWidth - TextWidth("0"), BoxTop - CharHeight / 2, LeftText, "0",
-                        AxisColor));
+  EXPECT_TRUE(TextShown(BoxLeft - CharWidth - TextWidth("0"), BoxTop - CharHeight / 2, LeftText,
+                        "0", AxisColor));
   for (int i = 1; i <= 5; ++i) {
     const int bottom = BoxTop + YToPixel(t.Cols[1][i - 1]);
     EXPECT_EQ(Pixel(Middle(2, i), BoxTop), 2);
@@ -105,21 +105,21 @@ TEST_F(BarChartTest, MixedBarsMeetAtTheTickLabelled0InsideTheBox) {
   ASSERT_LT(zero, BoxBottom);
   EXPECT_TRUE(TextShown(BoxLeft - CharWidth - TextWidth("0"), zero - CharHeight / 2, LeftText, "0",
                         AxisColor));
-  EXPECT_EQ(Pixel(Middle(1, 1), zero), 1);       // -4 hangs from zero
+  EXPECT_EQ(Pixel(Middle(1, 1), zero), 1);  // -4 hangs from zero
   EXPECT_EQ(Pixel(Middle(1, 1), zero - 1), 0);
-  EXPECT_EQ(Pixel(Middle(2, 1), zero), 2);       // 9 rises from it
+  EXPECT_EQ(Pixel(Middle(2, 1), zero), 2);  // 9 rises from it
   EXPECT_EQ(Pixel(Middle(2, 1), zero + 1), 0);
   EXPECT_EQ(Pixel(Middle(3, 2), BoxTop + YToPixel(-7)), 3);
 }
 
 TEST_F(BarChartTest, ThinBarsAreThreePixelLinesInTheMiddleOfTheirSlots) {
   ThickBars = false;
-  SetFillPatterns("1..100", "8");   // not used by thin bars
+  SetFillPatterns("1..100", "8");  // not used by thin bars
   Table t = FiveByThree(+1);
   BarChart(t);
   const int y = BoxBottom - 1;
   const int offset = charts::ThinBarOffset(U);
-  EXPECT_EQ(Pixel(BoxLeft, y), AxisColor);   // the box edge, not covered by a bar
+  EXPECT_EQ(Pixel(BoxLeft, y), AxisColor);  // the box edge, not covered by a bar
   for (int rel = 1; rel < 19 * U; ++rel) {
     const int slot = rel / U, inSlot = rel % U;
     const bool line = slot % 4 != 3 && inSlot >= offset - 1 && inSlot <= offset + 1;
@@ -136,7 +136,7 @@ TEST_F(BarChartTest, CategoryLabelsAreCentredUnderTheirGroups) {
   BarChart(t);
   EXPECT_EQ(BoxBottom, WinBottom - (2 + 2) * CharHeight - CharHeight / 2);
   for (int i : {1, 2, 4, 5}) {
-    const int x = BoxLeft + (i - 1) * 4 * U + 44;   // 1.5 bars of 29 pixels, 43.5 rounded up
+    const int x = BoxLeft + (i - 1) * 4 * U + 44;  // 1.5 bars of 29 pixels, 43.5 rounded up
     EXPECT_TRUE(TextShown(x, BoxBottom + CharHeight, CenterText, Branch(i), AxisColor)) << i;
   }
   EXPECT_TRUE(TextShown((WinRight - WinLeft) / 2 + WinLeft, WinBottom - 2 * CharWidth, CenterText,
@@ -146,7 +146,7 @@ TEST_F(BarChartTest, CategoryLabelsAreCentredUnderTheirGroups) {
 }
 
 TEST_F(BarChartTest, TensOfThousandsGetTheFactorMarkAndLoseTheTopLabel) {
-  LeftMargin = AutomaticSetting;   // room for "Profit x10"
+  LeftMargin = AutomaticSetting;  // room for "Profit x10"
   for (bool vertical : {true, false}) {
     SCOPED_TRACE(vertical);
     VerticalYLabel = vertical;
@@ -169,11 +169,12 @@ TEST_F(BarChartTest, TensOfThousandsGetTheFactorMarkAndLoseTheTopLabel) {
 TEST_F(BarChartTest, MissingValuesAreDrawnToTheBoxTopAndNaNIsLeftOut) {
   Table t = Rows({{5, MissingValue, 8}, {NaN, Inf, 2}});
   BarChart(t);
-  EXPECT_EQ(YMax, 8);   // neither 32767 nor infinity widened the axis
-  EXPECT_EQ(Pixel(Middle(2, 1, 3, 2), BoxTop), 2);   // 32767, cut at the box top
+  EXPECT_EQ(YMax, 8);                               // neither 32767 nor infinity widened the axis
+  EXPECT_EQ(Pixel(Middle(2, 1, 3, 2), BoxTop), 2);  // 32767, cut at the box top
   EXPECT_NE(Pixel(Middle(2, 1, 3, 2), BoxTop - 1), 2);
-  EXPECT_EQ(Pixel(Middle(2, 2, 3, 2), BoxTop), 2);   // infinity too
-  for (int y = BoxTop + 1; y < BoxBottom; ++y) ASSERT_NE(Pixel(Middle(1, 2, 3, 2), y), 1) << y;   // NaN
+  EXPECT_EQ(Pixel(Middle(2, 2, 3, 2), BoxTop), 2);  // infinity too
+  for (int y = BoxTop + 1; y < BoxBottom; ++y)
+    ASSERT_NE(Pixel(Middle(1, 2, 3, 2), y), 1) << y;  // NaN
   EXPECT_EQ(Pixel(Middle(3, 2, 3, 2), BoxBottom - 1), 3);
 }
 
@@ -185,7 +186,7 @@ TEST_F(BarChartTest, ReplotReadsTheDataAgainButKeepsTheLimits) {
   DrawBarChart();
   EXPECT_EQ(YMin, lo);
   EXPECT_EQ(YMax, hi);
-  EXPECT_EQ(Pixel(Middle(1, 1), BoxTop), 1);   // now cut at the box top
+  EXPECT_EQ(Pixel(Middle(1, 1), BoxTop), 1);  // now cut at the box top
 }
 
 TEST_F(BarChartTest, DrawsInsideItsSubPlotCellOnly) {
@@ -196,11 +197,13 @@ TEST_F(BarChartTest, DrawsInsideItsSubPlotCellOnly) {
   BarChart(t);
   for (int y = 0; y <= GetMaxY(); ++y)
     for (int x = 0; x <= GetMaxX(); ++x)
-      if (x < WinLeft || y < WinTop || y > WinBottom) { ASSERT_EQ(Pixel(x, y), 0) << x << "," << y; }
+      if (x < WinLeft || y < WinTop || y > WinBottom) {
+        ASSERT_EQ(Pixel(x, y), 0) << x << "," << y;
+      }
 }
 
 TEST_F(BarChartTest, ACellTooLowForItsMarginsKeepsOnlyItsFrame) {
-  SubPlot(10, 1, 2);   // 33 rows: the title and X label margins take 56
+  SubPlot(10, 1, 2);  // 33 rows: the title and X label margins take 56
   LeftMargin = RightMargin = AutomaticSetting;
   SetLabels("Low", "X", "");
   Table t = FiveByThree(+1);
@@ -208,7 +211,9 @@ TEST_F(BarChartTest, ACellTooLowForItsMarginsKeepsOnlyItsFrame) {
   ASSERT_LT(BoxBottom, BoxTop);
   for (int y = 0; y <= GetMaxY(); ++y)
     for (int x = 0; x <= GetMaxX(); ++x)
-      if (y < WinTop || y > WinBottom) { ASSERT_EQ(Pixel(x, y), 0) << x << "," << y; }
+      if (y < WinTop || y > WinBottom) {
+        ASSERT_EQ(Pixel(x, y), 0) << x << "," << y;
+      }
 }
 
 // [SECTION] Errors
@@ -221,8 +226,9 @@ TEST(BarChartErrors, ColumnsOfDifferentLengthAreError23BeforeAnythingIsDrawn) {
   });
   EXPECT_EQ(run.Result.ExitStatus, 0);
   EXPECT_FALSE(run.Result.ReturnedNormally);
-  EXPECT_EQ(run.Result.Stdout, charttest::TextScreenError(
-                                   "* Fatal error * 23 * BarChart * Different number of elements in columns"));
+  EXPECT_EQ(run.Result.Stdout,
+            charttest::TextScreenError(
+                "* Fatal error * 23 * BarChart * Different number of elements in columns"));
 }
 
 TEST(BarChartErrors, AllValuesEqualIsError6FromFindLimits) {
@@ -232,12 +238,14 @@ TEST(BarChartErrors, AllValuesEqualIsError6FromFindLimits) {
     BarChart(t);
   });
   EXPECT_EQ(run.Result.ExitStatus, 0);
-  EXPECT_EQ(run.Result.Stdout, charttest::TextScreenError("* Fatal error * 6 * FindLimits * Max = Min"));
+  EXPECT_EQ(run.Result.Stdout,
+            charttest::TextScreenError("* Fatal error * 6 * FindLimits * Max = Min"));
 }
 
 TEST(BarChartErrors, NoUsableTickStepIsError33FromRange) {
   static Table t{{{1, 2}, {3, 4}}};
-  const auto expected = charttest::ErrorStatusRows("* Fatal error * 33 * Range * Illegal scaling parameters");
+  const auto expected =
+      charttest::ErrorStatusRows("* Fatal error * 33 * Range * Illegal scaling parameters");
   const auto run = charttest::RunToTheEnd([] {
     charttest::UseTableHooks();
     StatusLineOn = false;
@@ -258,7 +266,7 @@ TEST(BarChartErrors, BarsNarrowerThanThreePixelsAreError18AfterTheWindowIsCleare
     SetFillPatterns("1..100", "1");
     InitGraphMode();
     SetFillStyle(SolidFill, 5);
-    Bar(0, 0, GetMaxX(), PlotBottom);   // an earlier picture, cleared by the chart
+    Bar(0, 0, GetMaxX(), PlotBottom);  // an earlier picture, cleared by the chart
     SubPlot(1, 2, 1);
     SetLabels("Too many", "", "");
     BarChart(t);
@@ -274,7 +282,7 @@ TEST(BarChartErrors, BarsNarrowerThanThreePixelsAreError18AfterTheWindowIsCleare
   EXPECT_GT(title, 20);
   for (int y = 20; y < 330; ++y)
     for (int x = 1; x < 319; ++x) ASSERT_EQ(run.At(x, y), 0) << x << "," << y;
-  EXPECT_EQ(run.At(400, 100), 5);   // the other cell is untouched
+  EXPECT_EQ(run.At(400, 100), 5);  // the other cell is untouched
 }
 
 }  // namespace

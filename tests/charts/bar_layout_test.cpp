@@ -1,13 +1,13 @@
 // The arithmetic that fixes a bar chart's picture: margins, bar unit and gap,
 // bar and label positions, ticks and the zero row.
-#include "charts/bar_layout.h"
+#include "lumaplot/charts/bar_layout.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 
-#include "plot/settings.h"
-#include "screen/status_line.h"
+#include "lumaplot/plot/settings.h"
+#include "lumaplot/screen/status_line.h"
 
 namespace lumaplot::charts {
 namespace {
@@ -27,7 +27,7 @@ TEST(BarUnit, BelowThreePixelsOrNoNumberIsTooMany) {
   EXPECT_TRUE(BarUnitUsable(3.0));
   EXPECT_FALSE(BarUnitUsable(2.999));
   EXPECT_FALSE(BarUnitUsable(NaN));
-  EXPECT_FALSE(BarUnitUsable(BarUnit(190, 0, 0, 1.0)));   // no bars: -190 per unit
+  EXPECT_FALSE(BarUnitUsable(BarUnit(190, 0, 0, 1.0)));  // no bars: -190 per unit
 }
 
 TEST(BarPositions, GroupsFillTheBoxWithOneBarWidthBetweenThem) {
@@ -44,12 +44,12 @@ TEST(BarPositions, GroupsFillTheBoxWithOneBarWidthBetweenThem) {
 }
 
 TEST(BarPositions, FractionalUnitsRoundHalfAwayFromZero) {
-  const Real unit = 12.5, pitch = GroupPitch(unit, 2, 0.5);   // 25 + 6.25
+  const Real unit = 12.5, pitch = GroupPitch(unit, 2, 0.5);  // 25 + 6.25
   EXPECT_DOUBLE_EQ(pitch, 31.25);
-  EXPECT_EQ(BarLeft(unit, pitch, 2, 1), 13);    // 12.5
-  EXPECT_EQ(BarLeft(unit, pitch, 1, 3), 63);    // 62.5
+  EXPECT_EQ(BarLeft(unit, pitch, 2, 1), 13);  // 12.5
+  EXPECT_EQ(BarLeft(unit, pitch, 1, 3), 63);  // 62.5
   EXPECT_EQ(BarLeft(unit, pitch, 2, 3), 75);
-  EXPECT_EQ(CategoryLabelX(0, unit, pitch, 2, 2), 44);   // 31.25 + 12.5
+  EXPECT_EQ(CategoryLabelX(0, unit, pitch, 2, 2), 44);  // 31.25 + 12.5
 }
 
 TEST(ThinBarOffset, PutsTheThreePixelLineInTheMiddleOfItsSlot) {
@@ -63,8 +63,8 @@ TEST(ThinBarOffset, PutsTheThreePixelLineInTheMiddleOfItsSlot) {
 
 // [SECTION] Margins
 
-BarAxis PlainAxis() { return {25, 5, 0, 25, 1, 0, 5}; }     // ticks 25..0 step 5
-BarAxis FactorAxis() { return {30000, 5000, 0, 30000, 1000, 0, 6}; }   // labels 30..0, x10^3
+BarAxis PlainAxis() { return {25, 5, 0, 25, 1, 0, 5}; }               // ticks 25..0 step 5
+BarAxis FactorAxis() { return {30000, 5000, 0, 30000, 1000, 0, 6}; }  // labels 30..0, x10^3
 
 TEST(BarChartMargins, AutomaticFromTitleLabelsAndTickTexts) {
   // No title, no labels anywhere: top 2 rows, bottom 1.5 rows, left the
@@ -75,7 +75,7 @@ TEST(BarChartMargins, AutomaticFromTitleLabelsAndTickTexts) {
   PlotTitle = " Title ";
   XLabel = "Branches";
   EXPECT_EQ(BarChartMargins(PlainAxis(), true), (BoxMargins{20, 36, 32, 16}));
-  EXPECT_EQ(BarChartMargins(PlainAxis(), false).Bottom, 20);   // the X label alone
+  EXPECT_EQ(BarChartMargins(PlainAxis(), false).Bottom, 20);  // the X label alone
   // A vertical Y label takes two more columns.
   YLabel = "%";
   EXPECT_EQ(BarChartMargins(PlainAxis(), true).Left, 48);
@@ -91,7 +91,7 @@ TEST(BarChartMargins, FactorMarkAndHorizontalYLabelWidenTheLeftMargin) {
   // Without a factor the label alone.
   EXPECT_EQ(BarChartMargins(PlainAxis(), false).Left, (6 + 2) * 8);
   // Wider tick texts win.
-  const BarAxis wide{0.00075, 0.00025, -0.00075, 0, 1, 0, 3};   // "-0.00075" is 8 wide
+  const BarAxis wide{0.00075, 0.00025, -0.00075, 0, 1, 0, 3};  // "-0.00075" is 8 wide
   EXPECT_EQ(BarChartMargins(wide, false).Left, (8 + 2) * 8);
 }
 
@@ -107,7 +107,7 @@ TEST(BarChartMargins, SettingsOverrideEachMargin) {
 // [SECTION] Ticks and the zero row
 
 TEST(BarTicks, FromTheTopDownWithTheZeroRowWhereTheLabelReads0) {
-  const BarAxis mixed{30, 5, -10, 20, 1, 0, 6};   // 20, 15, ..., -10
+  const BarAxis mixed{30, 5, -10, 20, 1, 0, 6};  // 20, 15, ..., -10
   const auto ticks = BarTicks(mixed, 16, 0, 10.0);
   ASSERT_EQ(ticks.size(), 7u);
   const char* texts[] = {"20", "15", "10", "5", "0", "-5", "-10"};
@@ -127,7 +127,7 @@ TEST(BarTicks, ZeroFoundAlthoughTheRunningLabelValueIsNotExactlyZero) {
 }
 
 TEST(BarTicks, TopLabelGivesWayToTheMarkAboveTheAxis) {
-  const BarAxis negative{25, 5, -25, 0, 1, 0, 5};   // 0 at the top
+  const BarAxis negative{25, 5, -25, 0, 1, 0, 5};  // 0 at the top
   // Vertical Y label and no factor: nothing above the axis, the top label stays.
   EXPECT_EQ(BarTicks(negative, 0, 0, 10.0).front().Text, "0");
   // With the horizontal Y label line the top label is left out, even with an

@@ -1,6 +1,6 @@
 // The charts' label hook: its default, its start-up value and the cut to 80
 // characters that every chart applies to a host's labels.
-#include "charts/chart_labels.h"
+#include "lumaplot/charts/chart_labels.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,12 @@ TEST(DefaultLabel, IsTheDecimalNumberWithoutBlanks) {
   const struct {
     std::int32_t N;
     const char* Text;
-  } cases[] = {{1, "1"},   {0, "0"},          {-5, "-5"},         {2024, "2024"},
-               {255, "255"}, {std::numeric_limits<std::int32_t>::max(), "2147483647"},
+  } cases[] = {{1, "1"},
+               {0, "0"},
+               {-5, "-5"},
+               {2024, "2024"},
+               {255, "255"},
+               {std::numeric_limits<std::int32_t>::max(), "2147483647"},
                {std::numeric_limits<std::int32_t>::min(), "-2147483648"}};
   for (const auto& c : cases) EXPECT_EQ(DefaultLabel(c.N), c.Text) << c.N;
 }

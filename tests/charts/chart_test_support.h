@@ -13,15 +13,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/display.h"
-#include "platform/framebuffer.h"
-#include "platform/graph.h"
-#include "platform/keyboard.h"
-#include "plot/attributes.h"
-#include "plot/data_hooks.h"
-#include "plot/settings.h"
-#include "screen/errors.h"
-#include "screen/status_line.h"
+#include "lumaplot/platform/display.h"
+#include "lumaplot/platform/framebuffer.h"
+#include "lumaplot/platform/graph.h"
+#include "lumaplot/platform/keyboard.h"
+#include "lumaplot/plot/attributes.h"
+#include "lumaplot/plot/data_hooks.h"
+#include "lumaplot/plot/settings.h"
+#include "lumaplot/screen/errors.h"
+#include "lumaplot/screen/status_line.h"
 #include "support/child_process.h"
 
 namespace lumaplot::charttest {
@@ -30,7 +30,7 @@ namespace lumaplot::charttest {
 
 struct Table {
   std::vector<std::vector<Real>> Cols;
-  mutable long Reads = 0;   // GetMY calls
+  mutable long Reads = 0;  // GetMY calls
 };
 
 inline std::int32_t TableColumns(const void* d) {
@@ -109,9 +109,8 @@ inline ::testing::AssertionResult TextShown(int x, int y, int horiz, const std::
     ++set;
     if (saved.Pixels[i] != color) {
       return ::testing::AssertionFailure()
-             << "\"" << text << "\" at (" << x << ", " << y << "): pixel ("
-             << i % saved.Width << ", " << i / saved.Width << ") is "
-             << int(saved.Pixels[i]) << ", not " << color;
+             << "\"" << text << "\" at (" << x << ", " << y << "): pixel (" << i % saved.Width
+             << ", " << i / saved.Width << ") is " << int(saved.Pixels[i]) << ", not " << color;
     }
   }
   if (set == 0) return ::testing::AssertionFailure() << "\"" << text << "\" is off the screen";
@@ -152,7 +151,8 @@ inline void DumpScreenAtExit() {
   const Framebuffer& fb = Screen();
   std::string out = "\n@screen\n";
   for (int y = 0; y < fb.Height; ++y) {
-    for (int x = 0; x < fb.Width; ++x) out += "0123456789ABCDEF"[fb.Pixels[std::size_t(y) * fb.Width + x] & 15];
+    for (int x = 0; x < fb.Width; ++x)
+      out += "0123456789ABCDEF"[fb.Pixels[std::size_t(y) * fb.Width + x] & 15];
     out += '\n';
   }
   std::fwrite(out.data(), 1, out.size(), stdout);
@@ -164,7 +164,7 @@ inline void DumpScreenAtExit() {
 inline EndedRun RunToTheEnd(const std::function<void()>& body) {
   EndedRun run;
   run.Result = testing::RunInChild([&] {
-    PrematureEndGuard::Through = true;   // ending is what the child is for
+    PrematureEndGuard::Through = true;  // ending is what the child is for
     UseKeyScript("Enter");
     std::atexit(DumpScreenAtExit);
     body();
@@ -190,7 +190,8 @@ inline std::vector<std::string> ErrorStatusRows(const std::string& line) {
   const Framebuffer& fb = Screen();
   for (int y = GetMaxY() - (StatusHeight - 1); y <= GetMaxY(); ++y) {
     std::string r;
-    for (int x = 0; x < fb.Width; ++x) r += "0123456789ABCDEF"[fb.Pixels[std::size_t(y) * fb.Width + x] & 15];
+    for (int x = 0; x < fb.Width; ++x)
+      r += "0123456789ABCDEF"[fb.Pixels[std::size_t(y) * fb.Width + x] & 15];
     rows.push_back(r);
   }
   return rows;

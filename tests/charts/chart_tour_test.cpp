@@ -8,13 +8,13 @@
 #include <random>
 
 #include "chart_test_support.h"
-#include "charts/bar_chart.h"
-#include "charts/bar_layout.h"
-#include "charts/histogram.h"
-#include "charts/pie_chart.h"
-#include "charts/pie_layout.h"
-#include "matrix/real_matrix.h"
-#include "plot/axes.h"
+#include "lumaplot/charts/bar_chart.h"
+#include "lumaplot/charts/bar_layout.h"
+#include "lumaplot/charts/histogram.h"
+#include "lumaplot/charts/pie_chart.h"
+#include "lumaplot/charts/pie_layout.h"
+#include "lumaplot/matrix/real_matrix.h"
+#include "lumaplot/plot/axes.h"
 
 namespace lumaplot {
 namespace {
@@ -29,7 +29,7 @@ class ChartTour : public ::testing::Test {
  protected:
   void SetUp() override {
     InstallMatrixHooks();
-    UseKeyScript("auto");   // Continue at every menu
+    UseKeyScript("auto");  // Continue at every menu
     std::mt19937 random(1988);
     std::uniform_real_distribution<Real> r(0.0, 1.0);
     MakeArray(BarData, 3, 7);

@@ -1,5 +1,5 @@
 // Class numbers of the histogram and the counting of a column.
-#include "charts/histogram_classes.h"
+#include "lumaplot/charts/histogram_classes.h"
 
 #include <gtest/gtest.h>
 
@@ -19,18 +19,28 @@ TEST(ClassOf, BoundariesBelongToTheLowerClassAndTheMaximumToTheLast) {
     int Classes, Class;
   } cases[] = {
       // 16 classes over 0..16.
-      {0, 0, 16, 16, 1},        {1, 0, 16, 16, 1},       {1.0001, 0, 16, 16, 2},
-      {8, 0, 16, 16, 8},        {8.001, 0, 16, 16, 9},   {15.9999, 0, 16, 16, 16},
+      {0, 0, 16, 16, 1},
+      {1, 0, 16, 16, 1},
+      {1.0001, 0, 16, 16, 2},
+      {8, 0, 16, 16, 8},
+      {8.001, 0, 16, 16, 9},
+      {15.9999, 0, 16, 16, 16},
       {16, 0, 16, 16, 16},
       // Negative ranges, one class, a hundred classes.
-      {-10, -10, -2, 4, 1},     {-2, -10, -2, 4, 4},     {-6, -10, -2, 4, 2},
-      {123.4, 5, 999, 1, 1},    {1, 0, 1, 100, 100},     {0.0099, 0, 1, 100, 1},
+      {-10, -10, -2, 4, 1},
+      {-2, -10, -2, 4, 4},
+      {-6, -10, -2, 4, 2},
+      {123.4, 5, 999, 1, 1},
+      {1, 0, 1, 100, 100},
+      {0.0099, 0, 1, 100, 1},
       {0.0101, 0, 1, 100, 2},
       // A range spanning nearly all of the Real type still counts sensibly.
-      {0, -1e308, 1e308, 2, 1}, {1e308, -1e308, 1e308, 2, 2},
+      {0, -1e308, 1e308, 2, 1},
+      {1e308, -1e308, 1e308, 2, 2},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(::testing::Message() << c.V << " in " << c.Lo << ".." << c.Hi << " / " << c.Classes);
+    SCOPED_TRACE(::testing::Message()
+                 << c.V << " in " << c.Lo << ".." << c.Hi << " / " << c.Classes);
     EXPECT_EQ(ClassOf(c.V, c.Lo, c.Hi, c.Classes), c.Class);
   }
 }
@@ -56,14 +66,14 @@ TEST(CountClasses, CountsEachValueOnceAndReturnsTheLargestCount) {
   charttest::UseTableHooks();
   charttest::Table data{{{9}, {0, 1, 1.0001, 16, MissingValue, 8, 8, NaN, 3, 16, 8, 20}}};
   OneBased<std::int32_t, MaxHistClasses> counts;
-  counts[50] = 7;   // left over from an earlier histogram
+  counts[50] = 7;  // left over from an earlier histogram
   EXPECT_EQ(CountClasses(&data, 2, 0, 16, 16, counts), 3);
   OneBased<std::int32_t, MaxHistClasses> expected;
-  expected[1] = 2;    // 0 and 1
-  expected[2] = 1;    // 1.0001
-  expected[3] = 1;    // 3, on the boundary of classes 3 and 4
-  expected[8] = 3;    // 8 three times
-  expected[16] = 2;   // 16 twice; 20 lies beyond the manual limit
+  expected[1] = 2;   // 0 and 1
+  expected[2] = 1;   // 1.0001
+  expected[3] = 1;   // 3, on the boundary of classes 3 and 4
+  expected[8] = 3;   // 8 three times
+  expected[16] = 2;  // 16 twice; 20 lies beyond the manual limit
   EXPECT_EQ(counts, expected);
 }
 

@@ -1,6 +1,6 @@
 // The histogram: counting through Hist, touching bars in the fill and outline
 // colours, empty classes, replots from the stored counts, and the errors.
-#include "charts/histogram.h"
+#include "lumaplot/charts/histogram.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <limits>
 
 #include "chart_test_support.h"
-#include "charts/chart_math.h"
-#include "plot/axes.h"
+#include "lumaplot/charts/chart_math.h"
+#include "lumaplot/plot/axes.h"
 
 namespace lumaplot {
 namespace {
@@ -26,7 +26,8 @@ struct ClassColumns {
 ClassColumns ColumnsOf(int c, int classes) {
   const int x0 = XToPixel(XMin);
   const Real width = static_cast<Real>(XToPixel(XMax) - x0) / classes;
-  return {BoxLeft + x0 + charts::Nearest((c - 1) * width), BoxLeft + x0 + charts::Nearest(c * width) - 1};
+  return {BoxLeft + x0 + charts::Nearest((c - 1) * width),
+          BoxLeft + x0 + charts::Nearest(c * width) - 1};
 }
 
 TEST_F(HistogramTest, CountsTheColumnAndSetsTheLimits) {
@@ -35,7 +36,7 @@ TEST_F(HistogramTest, CountsTheColumnAndSetsTheLimits) {
   EXPECT_EQ(ChartColumn, 2);
   EXPECT_EQ(PlotY, &t);
   EXPECT_EQ(XMin, 0);
-  EXPECT_EQ(XMax, 16);   // the missing value did not widen the range
+  EXPECT_EQ(XMax, 16);  // the missing value did not widen the range
   EXPECT_EQ(YMin, 0);
   EXPECT_EQ(YMax, 3);
   EXPECT_EQ(ClassCounts[1], 2);
@@ -57,7 +58,9 @@ TEST_F(HistogramTest, BarsTouchAndCoverExactlyTheDataRange) {
   for (int c = 1; c <= 5; ++c) {
     SCOPED_TRACE(c);
     const ClassColumns cc = ColumnsOf(c, 5);
-    if (c < 5) { EXPECT_EQ(ColumnsOf(c + 1, 5).X1, cc.X2 + 1); }
+    if (c < 5) {
+      EXPECT_EQ(ColumnsOf(c + 1, 5).X1, cc.X2 + 1);
+    }
     // Outline in MarkerColor(1) = 2 round a fill in CurveColor(1) = 1.
     const int top = BoxTop + YToPixel(ClassCounts[c]);
     EXPECT_EQ(Pixel(cc.X1, zero - 1), 2);
@@ -95,8 +98,8 @@ TEST_F(HistogramTest, FillFromCurveColor1AndOutlineFromTheColumnsMarkerColor) {
   Hist(t, 3);
   const ClassColumns cc = ColumnsOf(2, 2);
   const int zero = BoxTop + YToPixel(0);
-  EXPECT_EQ(Pixel((cc.X1 + cc.X2) / 2, zero - 2), 4);   // CurveColor(1), not (3)
-  EXPECT_EQ(Pixel(cc.X1, zero - 2), 9);                 // MarkerColor(3)
+  EXPECT_EQ(Pixel((cc.X1 + cc.X2) / 2, zero - 2), 4);  // CurveColor(1), not (3)
+  EXPECT_EQ(Pixel(cc.X1, zero - 2), 9);                // MarkerColor(3)
 }
 
 long HostReads = 0;
@@ -111,7 +114,7 @@ TEST_F(HistogramTest, ReplotDrawsTheStoredCountsWithoutReadingTheData) {
   Hist(t, 1);
   const Framebuffer first = Screen();
   const long reads = HostReads;
-  t.Cols[0].assign(11, 1.0);   // changed data do not show until the next Hist
+  t.Cols[0].assign(11, 1.0);  // changed data do not show until the next Hist
   DrawHistogram();
   EXPECT_EQ(HostReads, reads);
   EXPECT_EQ(Screen().Pixels, first.Pixels);
@@ -119,11 +122,11 @@ TEST_F(HistogramTest, ReplotDrawsTheStoredCountsWithoutReadingTheData) {
 
 TEST_F(HistogramTest, ClassesOutsideOneToAHundredAreHeldThere) {
   Table t{{{0, 1, 2, 3}}};
-  HistClasses = 0;   // counts as one class
+  HistClasses = 0;  // counts as one class
   Hist(t, 1);
   EXPECT_EQ(ClassCounts[1], 4);
   EXPECT_EQ(YMax, 4);
-  HistClasses = 200;   // counts as a hundred
+  HistClasses = 200;  // counts as a hundred
   ClassCounts[100] = 0;
   Hist(t, 1);
   EXPECT_EQ(ClassCounts[1], 1);
@@ -141,7 +144,7 @@ TEST_F(HistogramTest, ManualLimitsNarrowerThanTheDataDropTheValuesOutside) {
   EXPECT_EQ(XMax, 6);
   int counted = 0;
   for (int c = 1; c <= 4; ++c) counted += ClassCounts[c];
-  EXPECT_EQ(counted, 5);   // 2, 3, 4, 5 and 6
+  EXPECT_EQ(counted, 5);  // 2, 3, 4, 5 and 6
 }
 
 TEST_F(HistogramTest, DrawsInsideItsSubPlotCellOnly) {
@@ -151,11 +154,13 @@ TEST_F(HistogramTest, DrawsInsideItsSubPlotCellOnly) {
   Hist(t, 1);
   for (int y = 0; y <= GetMaxY(); ++y)
     for (int x = 0; x <= GetMaxX(); ++x)
-      if (x < WinLeft || y < WinTop || y > WinBottom) { ASSERT_EQ(Pixel(x, y), 0) << x << "," << y; }
+      if (x < WinLeft || y < WinTop || y > WinBottom) {
+        ASSERT_EQ(Pixel(x, y), 0) << x << "," << y;
+      }
 }
 
 TEST_F(HistogramTest, ACellTooLowForItsMarginsGetsNoBarsOutsideIt) {
-  SubPlot(10, 1, 2);   // 33 rows: the title and X label margins take more
+  SubPlot(10, 1, 2);  // 33 rows: the title and X label margins take more
   SetLabels("Low", "X", "");
   Table t{{{3, 1, 4, 1, 5, 9, 2, 6, 5, 3, 5}}};
   Hist(t, 1);
@@ -163,7 +168,9 @@ TEST_F(HistogramTest, ACellTooLowForItsMarginsGetsNoBarsOutsideIt) {
   // Fill colour 1, outline colour 2: none of it outside the cell.
   for (int y = 0; y <= GetMaxY(); ++y)
     for (int x = 0; x <= GetMaxX(); ++x)
-      if (y < WinTop || y > WinBottom) { ASSERT_TRUE(Pixel(x, y) != 1 && Pixel(x, y) != 2) << x << "," << y; }
+      if (y < WinTop || y > WinBottom) {
+        ASSERT_TRUE(Pixel(x, y) != 1 && Pixel(x, y) != 2) << x << "," << y;
+      }
 }
 
 // [SECTION] Errors
@@ -176,12 +183,14 @@ TEST(HistogramErrors, AColumnBeyondTheDataIsError29) {
   });
   EXPECT_EQ(run.Result.ExitStatus, 0);
   EXPECT_FALSE(run.Result.ReturnedNormally);
-  EXPECT_EQ(run.Result.Stdout, charttest::TextScreenError("* Fatal error * 29 * Hist * Invalid column number"));
+  EXPECT_EQ(run.Result.Stdout,
+            charttest::TextScreenError("* Fatal error * 29 * Hist * Invalid column number"));
 }
 
 TEST(HistogramErrors, ManualLimitsThatLeaveEveryValueOutAreError33) {
   static Table t{{{1, 2, 3}}};
-  const auto expected = charttest::ErrorStatusRows("* Fatal error * 33 * Range * Illegal scaling parameters");
+  const auto expected =
+      charttest::ErrorStatusRows("* Fatal error * 33 * Range * Illegal scaling parameters");
   const auto run = charttest::RunToTheEnd([] {
     charttest::UseTableHooks();
     StatusLineOn = false;
@@ -204,7 +213,8 @@ TEST(HistogramErrors, AllValuesEqualOrMissingIsError6) {
       Hist(t, 1);
     });
     EXPECT_EQ(run.Result.ExitStatus, 0);
-    EXPECT_EQ(run.Result.Stdout, charttest::TextScreenError("* Fatal error * 6 * FindLimits * Max = Min"));
+    EXPECT_EQ(run.Result.Stdout,
+              charttest::TextScreenError("* Fatal error * 6 * FindLimits * Max = Min"));
   }
 }
 

@@ -1,6 +1,6 @@
 // The pie chart on the screen: sector order and colours, a round pie, pulled
 // out sectors, the legend, the total line, replots and the fatal errors.
-#include "charts/pie_chart.h"
+#include "lumaplot/charts/pie_chart.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <limits>
 
 #include "chart_test_support.h"
-#include "charts/pie_layout.h"
+#include "lumaplot/charts/pie_layout.h"
 
 namespace lumaplot {
 namespace {
@@ -40,14 +40,15 @@ Pie DrawnPie() {
 // The pixel at `fraction` of the radius in direction `degrees` from (cx, cy).
 int PixelToward(int cx, int cy, int r, Real degrees, Real fraction) {
   const int x = cx + static_cast<int>(std::lround(r * fraction * std::cos(degrees * Deg)));
-  const int y = cy - static_cast<int>(std::lround(r * fraction * Ratio() * std::sin(degrees * Deg)));
+  const int y =
+      cy - static_cast<int>(std::lround(r * fraction * Ratio() * std::sin(degrees * Deg)));
   return Pixel(x, y);
 }
 
 using PieChartTest = ChartTest;
 
 TEST_F(PieChartTest, SectorsRunAnticlockwiseFromThreeOClockInRowOrder) {
-  Table t{{{-2, 2, 2}}};   // a negative value counts by its size
+  Table t{{{-2, 2, 2}}};  // a negative value counts by its size
   PieChart(t, 1);
   const Pie p = DrawnPie();
   // Sector i in CurveColor(i): 1 at 0..120, 2 at 120..240, 3 at 240..360 degrees.
@@ -56,7 +57,7 @@ TEST_F(PieChartTest, SectorsRunAnticlockwiseFromThreeOClockInRowOrder) {
   EXPECT_EQ(PixelToward(p.CX, p.CY, p.R, 180, 0.6), 2);
   EXPECT_EQ(PixelToward(p.CX, p.CY, p.R, 300, 0.6), 3);
   EXPECT_EQ(PixelToward(p.CX, p.CY, p.R, 355, 0.6), 3);
-  EXPECT_EQ(PixelToward(p.CX, p.CY, p.R, 45, 1.1), 0);   // outside the pie
+  EXPECT_EQ(PixelToward(p.CX, p.CY, p.R, 45, 1.1), 0);  // outside the pie
   EXPECT_TRUE(TextShown(BoxRight + 5 * CharWidth + CharWidth, BoxTop + 12 + 2, LeftText, " 33.3%",
                         AxisColor));
 }
@@ -113,19 +114,20 @@ TEST_F(PieChartTest, LegendRowsHoldBoxLabelAndPercentAndStopBeforeTheWindowBotto
   charttest::KeepPicture("pie_40_rows");
   const int labelWidth = TextWidth("2028");
   EXPECT_EQ(BoxRight, WinRight - 12 * CharWidth - labelWidth);
-  const int fit = (WinBottom - 10 - BoxTop - 1) / 12;   // rows with RowY + 10 < WinBottom
+  const int fit = (WinBottom - 10 - BoxTop - 1) / 12;  // rows with RowY + 10 < WinBottom
   EXPECT_EQ(fit, 27);
   for (int row : {1, 2, 15, fit}) {
     SCOPED_TRACE(row);
     const int y = BoxTop + 12 * row;
-    EXPECT_EQ(Pixel(BoxRight, y), AxisColor);                           // box outline
+    EXPECT_EQ(Pixel(BoxRight, y), AxisColor);  // box outline
     EXPECT_EQ(Pixel(BoxRight + 3 * CharWidth, y + 10), AxisColor);
-    EXPECT_EQ(Pixel(BoxRight + 12, y + 5), CurveColor(row));           // inside, sector colour
+    EXPECT_EQ(Pixel(BoxRight + 12, y + 5), CurveColor(row));  // inside, sector colour
     EXPECT_TRUE(TextShown(BoxRight + 40, y + 2, LeftText, Year(row), AxisColor));
     EXPECT_TRUE(TextShown(BoxRight + 40 + labelWidth, y + 2, LeftText, " 2.5%", AxisColor));
   }
   // Row 28 and later are left out; their sectors are drawn all the same.
-  for (int x = BoxRight; x <= WinRight - 1; ++x) EXPECT_EQ(Pixel(x, BoxTop + 12 * (fit + 1)), 0) << x;
+  for (int x = BoxRight; x <= WinRight - 1; ++x)
+    EXPECT_EQ(Pixel(x, BoxTop + 12 * (fit + 1)), 0) << x;
   const Pie p = DrawnPie();
   EXPECT_EQ(PixelToward(p.CX, p.CY, p.R, 355.5, 0.8), CurveColor(40));
 }
@@ -137,25 +139,30 @@ TEST_F(PieChartTest, TotalLineWithTheXLabelShortensTheChartArea) {
   charttest::KeepPicture("pie_total");
   EXPECT_EQ(BoxBottom, WinBottom - 3 * CharHeight);
   const int w = BoxRight - BoxLeft;
-  EXPECT_TRUE(TextShown(w / 2 + BoxLeft, WinBottom - 2 * CharWidth, CenterText,
-                        "Sales 100 % = 250", AxisColor));
-  EXPECT_TRUE(TextShown(BoxRight + 40 + TextWidth("2"), BoxTop + 14, LeftText, " 20.0%", AxisColor));
-  EXPECT_TRUE(TextShown(BoxRight + 40 + TextWidth("2"), BoxTop + 26, LeftText, " 80.0%", AxisColor));
+  EXPECT_TRUE(TextShown(w / 2 + BoxLeft, WinBottom - 2 * CharWidth, CenterText, "Sales 100 % = 250",
+                        AxisColor));
+  EXPECT_TRUE(
+      TextShown(BoxRight + 40 + TextWidth("2"), BoxTop + 14, LeftText, " 20.0%", AxisColor));
+  EXPECT_TRUE(
+      TextShown(BoxRight + 40 + TextWidth("2"), BoxTop + 26, LeftText, " 80.0%", AxisColor));
 
   // Ten million and more in scientific notation.
   t.Cols[0] = {1.5e7, 2.5e7};
-  DrawPieChart();   // a replot reads the data afresh
+  DrawPieChart();  // a replot reads the data afresh
   EXPECT_TRUE(TextShown(w / 2 + BoxLeft, WinBottom - 2 * CharWidth, CenterText,
                         "Sales 100 % =  4.00000E+07", AxisColor));
-  EXPECT_TRUE(TextShown(BoxRight + 40 + TextWidth("2"), BoxTop + 14, LeftText, " 37.5%", AxisColor));
+  EXPECT_TRUE(
+      TextShown(BoxRight + 40 + TextWidth("2"), BoxTop + 14, LeftText, " 37.5%", AxisColor));
 }
 
 TEST_F(PieChartTest, OneRowIsAWholePieAt100Percent) {
   Table t{{{0.3}}};
   PieChart(t, 1);
   const Pie p = DrawnPie();
-  for (Real a : {1.0, 90.0, 180.0, 270.0, 359.0}) EXPECT_EQ(PixelToward(p.CX, p.CY, p.R, a, 0.7), 1) << a;
-  EXPECT_TRUE(TextShown(BoxRight + 40 + TextWidth("1"), BoxTop + 14, LeftText, " 100.0%", AxisColor));
+  for (Real a : {1.0, 90.0, 180.0, 270.0, 359.0})
+    EXPECT_EQ(PixelToward(p.CX, p.CY, p.R, a, 0.7), 1) << a;
+  EXPECT_TRUE(
+      TextShown(BoxRight + 40 + TextWidth("1"), BoxTop + 14, LeftText, " 100.0%", AxisColor));
 }
 
 TEST_F(PieChartTest, ALongLabelNarrowsTheAreaAndThePieFitsItsWidth) {
@@ -176,7 +183,9 @@ TEST_F(PieChartTest, DrawsInsideItsSubPlotCellOnly) {
   EXPECT_EQ(BoxLeft, WinLeft);
   for (int y = 0; y <= GetMaxY(); ++y)
     for (int x = 0; x <= GetMaxX(); ++x)
-      if (x > WinRight || y < WinTop || y > WinBottom) { ASSERT_EQ(Pixel(x, y), 0) << x << "," << y; }
+      if (x > WinRight || y < WinTop || y > WinBottom) {
+        ASSERT_EQ(Pixel(x, y), 0) << x << "," << y;
+      }
 }
 
 // [SECTION] Errors
@@ -221,7 +230,7 @@ TEST(PieChartErrors, SumZeroOrNotFiniteIsError16AfterTheFrameIsDrawn) {
     EXPECT_FALSE(run.Result.ReturnedNormally);
     EXPECT_EQ(charttest::StatusRowsOf(run), expected);
     ASSERT_FALSE(run.Rows.empty());
-    EXPECT_EQ(run.At(0, WinTop + CharHeight / 2 + 5), AxisColor);   // the frame
+    EXPECT_EQ(run.At(0, WinTop + CharHeight / 2 + 5), AxisColor);  // the frame
     EXPECT_EQ(run.At(GetMaxX() / 2, 50), 0);                       // no pie
   }
 }

@@ -1,5 +1,5 @@
 // The arithmetic that fixes a pie chart's picture.
-#include "charts/pie_layout.h"
+#include "lumaplot/charts/pie_layout.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@ namespace {
 
 constexpr Real NaN = std::numeric_limits<Real>::quiet_NaN();
 constexpr Real Inf = std::numeric_limits<Real>::infinity();
-constexpr Real EgaRatio = 0.75;   // a pixel shape of the kind the EGA has: taller than wide
+constexpr Real EgaRatio = 0.75;  // a pixel shape of the kind the EGA has: taller than wide
 
 TEST(PieRadius, FitsTheAreaOnTheScreenWhicheverSideIsShorter) {
   const struct {
@@ -19,12 +19,12 @@ TEST(PieRadius, FitsTheAreaOnTheScreenWhicheverSideIsShorter) {
     int R;
   } cases[] = {
       // Height decides: R = nearest(H / 2.35 / ratio).
-      {400, 300, EgaRatio, 170},   // 300 / 2.35 / 0.75 = 170.2
-      {640, 338, EgaRatio, 192},   // the whole EGA plot area less nothing: 191.8
-      {235, 235, 1.0, 100},        // W * ratio = H: still the height rule
+      {400, 300, EgaRatio, 170},  // 300 / 2.35 / 0.75 = 170.2
+      {640, 338, EgaRatio, 192},  // the whole EGA plot area less nothing: 191.8
+      {235, 235, 1.0, 100},       // W * ratio = H: still the height rule
       // Width decides when W * ratio < H: R = nearest(W / 2.35).
-      {200, 300, EgaRatio, 85},    // 85.1
-      {100, 300, 1.0, 43},         // 42.55
+      {200, 300, EgaRatio, 85},  // 85.1
+      {100, 300, 1.0, 43},       // 42.55
       // An area with no room (long labels, a tiny cell) gives no pie, not a negative one.
       {-50, 300, EgaRatio, 0},
   };
@@ -41,7 +41,7 @@ TEST(PieRadius, FitsTheAreaOnTheScreenWhicheverSideIsShorter) {
 }
 
 TEST(ExplodedRadius, ShrinksByOnePlusTheFactor) {
-  EXPECT_EQ(ExplodedRadius(170, 0.25), 136);   // 170 / 1.25
+  EXPECT_EQ(ExplodedRadius(170, 0.25), 136);  // 170 / 1.25
   EXPECT_EQ(ExplodedRadius(100, 0.25), 80);
   EXPECT_EQ(ExplodedRadius(100, 0.0), 100);
   EXPECT_EQ(ExplodedRadius(100, 1.0), 50);
@@ -68,11 +68,11 @@ std::vector<SectorSpan> Sectors(std::initializer_list<Real> values) {
 TEST(SectorAngles, CumulativeWholeDegreesWithTheirCaps) {
   EXPECT_EQ(Sectors({1, 1, 1}), (std::vector<SectorSpan>{{0, 120}, {120, 240}, {240, 360}}));
   EXPECT_EQ(Sectors({7}), (std::vector<SectorSpan>{{0, 360}}));
-  EXPECT_EQ(Sectors({-1, 3}), (std::vector<SectorSpan>{{0, 90}, {90, 360}}));   // by size
+  EXPECT_EQ(Sectors({-1, 3}), (std::vector<SectorSpan>{{0, 90}, {90, 360}}));  // by size
   // Rounding of the running total, not of each share: 1/7 is 51.43 degrees.
   EXPECT_EQ(Sectors({1, 1, 1, 1, 1, 1, 1}),
-            (std::vector<SectorSpan>{{0, 51}, {51, 103}, {103, 154}, {154, 206}, {206, 257},
-                                     {257, 309}, {309, 360}}));
+            (std::vector<SectorSpan>{
+                {0, 51}, {51, 103}, {103, 154}, {154, 206}, {206, 257}, {257, 309}, {309, 360}}));
   // A tiny share gets an empty sector (Start = End) but still counts.
   EXPECT_EQ(Sectors({1000, 1, 1000}), (std::vector<SectorSpan>{{0, 180}, {180, 180}, {180, 360}}));
   // A last sector starting at 359.7 degrees starts at 359, not 360; no end passes 360.
@@ -83,7 +83,7 @@ TEST(SectorAngles, CumulativeWholeDegreesWithTheirCaps) {
 TEST(SectorMiddle, IsTheHalfwayDirectionInRadians) {
   EXPECT_DOUBLE_EQ(SectorMiddle({0, 120}), 60 * 0.0174532778);
   EXPECT_DOUBLE_EQ(SectorMiddle({90, 180}), 135 * 0.0174532778);
-  EXPECT_DOUBLE_EQ(SectorMiddle({180, 181}), 180.5 * 0.0174532778);   // a real half
+  EXPECT_DOUBLE_EQ(SectorMiddle({180, 181}), 180.5 * 0.0174532778);  // a real half
 }
 
 TEST(ExplodeOffset, MovesAlongTheMiddleDirectionWiderByOneOverTheRatio) {
@@ -92,12 +92,10 @@ TEST(ExplodeOffset, MovesAlongTheMiddleDirectionWiderByOneOverTheRatio) {
     Real MiddleDegrees;
     PixelOffset Expected;
   } cases[] = {
-      {0, {33, 0}},      // 100 * 0.25 / 0.75 = 33.3 to the right
-      {45, {24, -18}},   // 23.57 right, 17.68 up
-      {135, {-24, -18}},
-      {225, {-24, 18}},
-      {315, {24, 18}},
-      {90, {0, -25}},    // straight up by R * factor
+      {0, {33, 0}},     // 100 * 0.25 / 0.75 = 33.3 to the right
+      {45, {24, -18}},  // 23.57 right, 17.68 up
+      {135, {-24, -18}}, {225, {-24, 18}},
+      {315, {24, 18}},   {90, {0, -25}},  // straight up by R * factor
       {270, {0, 25}},
   };
   for (const auto& c : cases) {
@@ -115,7 +113,7 @@ TEST(Legend, RowsStepByTheBoxAndTwoPixelsAndStopBeforeTheWindowBottom) {
   // The whole EGA plot area (WinBottom 337): rows 1..27 fit, row 28 would reach 346.
   EXPECT_TRUE(LegendRowFits(LegendRowY(0, 10, 27), 10, 337));
   EXPECT_FALSE(LegendRowFits(LegendRowY(0, 10, 28), 10, 337));
-  EXPECT_FALSE(LegendRowFits(325, 10, 335));   // touching the bottom row is too far
+  EXPECT_FALSE(LegendRowFits(325, 10, 335));  // touching the bottom row is too far
   // Far rows do not overflow.
   EXPECT_FALSE(LegendRowFits(LegendRowY(0, 10, std::numeric_limits<std::int32_t>::max()), 10, 337));
 }
@@ -125,12 +123,13 @@ TEST(PercentText, OneDecimalRoundedHalfUpAtLeastThreeWide) {
     Real Value, Sum;
     const char* Text;
   } cases[] = {
-      {1, 4, "25.0"},   {1, 1, "100.0"}, {1, 3, "33.3"},   {2, 3, "66.7"},
-      {1, 8, "12.5"},   {1, 16, "6.3"},  // 6.25 rounds up
-      {0, 5, "0.0"},    {1, 2000, "0.1"}, {1, 40000, "0.0"},  {999, 1000, "99.9"},
-      {9999, 10000, "100.0"},
+      {1, 4, "25.0"},      {1, 1, "100.0"},        {1, 3, "33.3"},
+      {2, 3, "66.7"},      {1, 8, "12.5"},         {1, 16, "6.3"},  // 6.25 rounds up
+      {0, 5, "0.0"},       {1, 2000, "0.1"},       {1, 40000, "0.0"},
+      {999, 1000, "99.9"}, {9999, 10000, "100.0"},
   };
-  for (const auto& c : cases) EXPECT_EQ(PercentText(c.Value, c.Sum), c.Text) << c.Value << "/" << c.Sum;
+  for (const auto& c : cases)
+    EXPECT_EQ(PercentText(c.Value, c.Sum), c.Text) << c.Value << "/" << c.Sum;
   // A share that is no number (a host changing its data between two reads) shows as 0.
   EXPECT_EQ(PercentText(NaN, 4), "0.0");
   EXPECT_EQ(PercentText(8, 4), "100.0");
@@ -143,12 +142,12 @@ TEST(PieSumText, PlainForExponentsMinus6To6ElseScientificIn12Characters) {
   } cases[] = {
       {250, "250"},
       {3.5, "3.5"},
-      {9999999, "9999999"},          // exponent 6
+      {9999999, "9999999"},  // exponent 6
       {1e7, " 1.00000E+07"},
       {12345678, " 1.23457E+07"},
       {4.25e12, " 4.25000E+12"},
       {0.00123, "0.00123"},
-      {2e-7, " 2.00000E-07"},        // exponent -7
+      {2e-7, " 2.00000E-07"},  // exponent -7
   };
   for (const auto& c : cases) {
     EXPECT_EQ(PieSumText(c.Sum), c.Text) << c.Sum;

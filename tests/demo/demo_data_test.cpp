@@ -1,12 +1,13 @@
 // The demonstration's data sets: their formulas, sizes, loop orders and the two
 // seedings of the random generator.
+#include "demo/demo_data.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <vector>
 
-#include "demo/demo_data.h"
 #include "demo/demo_random.h"
 
 namespace lumaplot {
@@ -58,12 +59,13 @@ TEST(DemoData, RandomNumbersLandColumnByColumnAfterEachSeeding) {
   MakeSplineData();
 
   RandomizeWith(12345);
-  std::vector<Real> r(1);   // r[k], k from 1
+  std::vector<Real> r(1);  // r[k], k from 1
   for (int k = 0; k < 14 * 5 + 100 * 2; ++k) r.push_back(Random());
 
   for (int i = 1; i <= 5; ++i) {
     for (int j = 1; j <= 14; ++j) {
-      ASSERT_EQ(GetA(PieData, j, i), 10 * r[(i - 1) * 14 + j]) << "PieData(" << j << "," << i << ")";
+      ASSERT_EQ(GetA(PieData, j, i), 10 * r[(i - 1) * 14 + j])
+          << "PieData(" << j << "," << i << ")";
     }
   }
   for (int i = 1; i <= 2; ++i) {

@@ -1,11 +1,12 @@
 // The demonstration's hooks: year labels, the row count of the dynamic page and
 // the two walk functions with their running sums and colour steps.
+#include "demo/demo_hooks.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "demo/demo_hooks.h"
-#include "plot/attributes.h"
+#include "lumaplot/plot/attributes.h"
 
 namespace lumaplot {
 namespace {
@@ -20,7 +21,8 @@ TEST(YearLabel, IsTheYearOfTheRowWithoutBlanks) {
 
 TEST(DemoRows, Is500WhateverItIsGiven) {
   int anything = 0;
-  for (const void* data : {static_cast<const void*>(nullptr), static_cast<const void*>(&anything)}) {
+  for (const void* data :
+       {static_cast<const void*>(nullptr), static_cast<const void*>(&anything)}) {
     for (std::int32_t col : {0, 1, 4, 17, -3}) EXPECT_EQ(DemoRows(data, col), 500);
   }
 }
@@ -32,7 +34,7 @@ Real Heading(std::int32_t t, std::int32_t n) {
 TEST(WalkFunctions, SumsAccumulateAndAreNeverReset) {
   const Real step = std::sin(0.75 + 0.75 * std::sin(1.75));
   EXPECT_DOUBLE_EQ(WalkXFunction(1, 1), step);
-  EXPECT_DOUBLE_EQ(WalkXFunction(1, 1), 2 * step);   // the same step again
+  EXPECT_DOUBLE_EQ(WalkXFunction(1, 1), 2 * step);  // the same step again
 
   EXPECT_DOUBLE_EQ(WalkYFunction(1, 1), std::cos(0.75 + 0.75 * std::sin(1.75)));
   EXPECT_DOUBLE_EQ(WalkYFunction(3, 4), std::cos(2.0 * 3 + 3.14 * std::sin(1.57 * 3)));
@@ -56,8 +58,8 @@ TEST(WalkFunctions, YFunctionMovesTheCurveColourEvery50Steps) {
   const struct {
     std::int32_t T, N;
     Byte Color;
-  } cases[] = {{1, 1, 2},   {49, 1, 2},  {50, 1, 3},   {99, 1, 3},  {100, 1, 4}, {1, 2, 3},
-               {1, 4, 5},   {500, 4, 15}, {550, 1, 13}, {700, 1, 1}, {749, 1, 1}, {750, 1, 2}};
+  } cases[] = {{1, 1, 2}, {49, 1, 2},   {50, 1, 3},   {99, 1, 3},  {100, 1, 4}, {1, 2, 3},
+               {1, 4, 5}, {500, 4, 15}, {550, 1, 13}, {700, 1, 1}, {749, 1, 1}, {750, 1, 2}};
   for (const auto& c : cases) {
     SetCurveColors("1..100", "0");
     WalkYFunction(c.T, c.N);

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/framebuffer.h"
-#include "plot/plot_test_support.h"   // ReadPngRgb
-#include "plot/settings.h"
+#include "lumaplot/platform/framebuffer.h"
+#include "lumaplot/plot/settings.h"
+#include "plot/plot_test_support.h"  // ReadPngRgb
 #include "support/child_process.h"
 
 namespace lumaplot::testing {

@@ -1,18 +1,19 @@
 // Explanation boxes: reading sections of Demoe.txt, the box geometry, what is
 // drawn, and the waits and errors of DemoText.
+#include "demo/demo_text.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 
 #include "demo/demo_test_support.h"
-#include "demo/demo_text.h"
+#include "lumaplot/platform/graph.h"
+#include "lumaplot/platform/keyboard.h"
+#include "lumaplot/plot/settings.h"
+#include "lumaplot/screen/errors.h"
+#include "lumaplot/screen/status_line.h"
 #include "support/framebuffer_compare.h"
-#include "platform/graph.h"
-#include "platform/keyboard.h"
-#include "plot/settings.h"
-#include "screen/errors.h"
-#include "screen/status_line.h"
 
 namespace lumaplot {
 namespace {
@@ -38,14 +39,30 @@ TEST(ReadDemoSection, Cases) {
       {"marker with trailing blanks", "T\n###12   \n", {"T"}, true, 12, 5},
       {"text before the marker widens the box", "T\nthis is not shown ###5\n", {"T"}, true, 5, 22},
       {"empty body line kept", "T\n\nafter\n###1\n", {"T", "", "after"}, true, 1, 5},
-      {"trailing blanks and tabs go, CR LF line ends", "T  \t\r\nbody   \r\n###2\r\n", {"T", "body"},
-       true, 2, 4},
-      {"a line is cut at 80 and its rest skipped", "T\n" + long81 + "###4\n###6\n",
-       {"T", std::string(80, 'a')}, true, 6, 80},
-      {"a very long line costs no more than 80 characters", "T\n" + std::string(100000, 'c') + "\n###7\n",
-       {"T", std::string(80, 'c')}, true, 7, 80},
-      {"80 characters before a CR LF line end", "T\r\n" + std::string(80, 'd') + "\r\n###8\r\n",
-       {"T", std::string(80, 'd')}, true, 8, 80},
+      {"trailing blanks and tabs go, CR LF line ends",
+       "T  \t\r\nbody   \r\n###2\r\n",
+       {"T", "body"},
+       true,
+       2,
+       4},
+      {"a line is cut at 80 and its rest skipped",
+       "T\n" + long81 + "###4\n###6\n",
+       {"T", std::string(80, 'a')},
+       true,
+       6,
+       80},
+      {"a very long line costs no more than 80 characters",
+       "T\n" + std::string(100000, 'c') + "\n###7\n",
+       {"T", std::string(80, 'c')},
+       true,
+       7,
+       80},
+      {"80 characters before a CR LF line end",
+       "T\r\n" + std::string(80, 'd') + "\r\n###8\r\n",
+       {"T", std::string(80, 'd')},
+       true,
+       8,
+       80},
       {"section without lines", "###4\nnext\n", {}, true, 4, 4},
       {"no number behind the marker", "T\n###\n", {"T"}, true, std::nullopt, 3},
       {"not a number", "T\n###x2\n", {"T"}, true, std::nullopt, 5},
@@ -74,7 +91,7 @@ TEST(ReadDemoSection, SectionsFollowEachOtherAndEndCleanly) {
   EXPECT_TRUE(empty.Lines.empty());
   EXPECT_EQ(empty.Number, 3);
   EXPECT_FALSE(ReadDemoSection(in).MarkerFound);
-  for (int k = 0; k < 3; ++k) {   // past the end: empty sections, at once
+  for (int k = 0; k < 3; ++k) {  // past the end: empty sections, at once
     const DemoSection after = ReadDemoSection(in);
     EXPECT_TRUE(after.Lines.empty());
     EXPECT_FALSE(after.MarkerFound);
@@ -83,7 +100,8 @@ TEST(ReadDemoSection, SectionsFollowEachOtherAndEndCleanly) {
 
 TEST(ReadDemoSection, ASectionOfMoreThan25LinesKeepsItsFirst24AndStaysInStep) {
   std::string file;
-  for (int k = 1; k <= 30; ++k) file += "line " + std::to_string(k) + (k == 28 ? " the longest" : "") + "\n";
+  for (int k = 1; k <= 30; ++k)
+    file += "line " + std::to_string(k) + (k == 28 ? " the longest" : "") + "\n";
   file += "###1\nnext\n###2\n";
   std::istringstream in(file);
   const DemoSection big = ReadDemoSection(in);
@@ -91,7 +109,7 @@ TEST(ReadDemoSection, ASectionOfMoreThan25LinesKeepsItsFirst24AndStaysInStep) {
   EXPECT_EQ(big.Lines.front(), "line 1");
   EXPECT_EQ(big.Lines.back(), "line 24");
   EXPECT_EQ(big.Number, 1);
-  EXPECT_EQ(big.Longest, 7u);   // the dropped lines do not widen the box
+  EXPECT_EQ(big.Longest, 7u);  // the dropped lines do not widen the box
   const DemoSection next = ReadDemoSection(in);
   EXPECT_EQ(next.Lines, std::vector<std::string>({"next"}));
   EXPECT_EQ(next.Number, 2);
@@ -119,14 +137,22 @@ TEST(ExplanationBox, GeometryOnEga) {
     ExplanationBox Box;
   } cases[] = {
       // 'Title', 'Line one': H = 9 * 8 + (8 * 1 * 3) div 2; W = 6 * 8 + max(8 * 8, 5 * 16).
-      {"title and one line", Section({"Title", "Line one"}), {(639 - 128) / 2, (349 - 84) / 2, 255 + 128, 132 + 84, 128, 84}},
+      {"title and one line",
+       Section({"Title", "Line one"}),
+       {(639 - 128) / 2, (349 - 84) / 2, 255 + 128, 132 + 84, 128, 84}},
       {"title alone", Section({"Title"}), {255, (349 - 72) / 2, 255 + 128, 138 + 72, 128, 72}},
       // A 60-character marker line is wider than the double-size title.
-      {"long marker line", Section({"Title", "x"}, 60), {(639 - 528) / 2, 132, 55 + 528, 132 + 84, 528, 84}},
+      {"long marker line",
+       Section({"Title", "x"}, 60),
+       {(639 - 528) / 2, 132, 55 + 528, 132 + 84, 528, 84}},
       // 24 lines: H = 72 + (8 * 23 * 3) div 2 = 348.
-      {"24 lines", Section(std::vector<std::string>(24, "body")), {(639 - 112) / 2, 0, 263 + 112, 348, 112, 348}},
+      {"24 lines",
+       Section(std::vector<std::string>(24, "body")),
+       {(639 - 112) / 2, 0, 263 + 112, 348, 112, 348}},
       // 80 characters: the box is wider than the screen and starts left of it.
-      {"80 characters", Section({"T", std::string(80, 'x')}), {(639 - 688) / 2, 132, -24 + 688, 216, 688, 84}},
+      {"80 characters",
+       Section({"T", std::string(80, 'x')}),
+       {(639 - 688) / 2, 132, -24 + 688, 216, 688, 84}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -160,7 +186,7 @@ TEST_F(DemoTextTest, DrawsTheBoxOverThePictureAndWaitsOnce) {
   UseFile("Title\nLine one\n###3\n");
   UseKeyScript("Enter");
   InitGraphMode();
-  SetFillStyle(SolidFill, 2);   // a picture to draw over
+  SetFillStyle(SolidFill, 2);  // a picture to draw over
   Bar(0, 0, GetMaxX(), PlotBottom);
   const Framebuffer before = Screen();
 
@@ -172,7 +198,8 @@ TEST_F(DemoTextTest, DrawsTheBoxOverThePictureAndWaitsOnce) {
   for (int y = 0; y <= GetMaxY(); ++y) {
     for (int x = 0; x <= GetMaxX(); ++x) {
       if (x >= x1 && x <= x2 && y >= y1 && y <= y2) continue;
-      ASSERT_EQ(Pixel(x, y), before.Pixels[static_cast<std::size_t>(y * before.Width + x)]) << x << "," << y;
+      ASSERT_EQ(Pixel(x, y), before.Pixels[static_cast<std::size_t>(y * before.Width + x)])
+          << x << "," << y;
     }
   }
   // Background in the corners, the 3-pixel frame through (x1 + 6, y1 + 5) and
@@ -185,8 +212,8 @@ TEST_F(DemoTextTest, DrawsTheBoxOverThePictureAndWaitsOnce) {
     EXPECT_EQ(Pixel((x1 + x2) / 2, y1 + 5 + d), 6) << d;
     EXPECT_EQ(Pixel((x1 + x2) / 2, y2 - 5 + d), 6) << d;
   }
-  EXPECT_EQ(Pixel(x1 + 4, y1 + 3), 9);   // outside the frame
-  EXPECT_EQ(Pixel(x1 + 8, y1 + 7), 9);   // inside it
+  EXPECT_EQ(Pixel(x1 + 4, y1 + 3), 9);  // outside the frame
+  EXPECT_EQ(Pixel(x1 + 8, y1 + 7), 9);  // inside it
 
   // The title: centred on x1 + 64, 16 rows from y1 + 16; its shadow in the
   // background colour 0 shows below and right of the colour-1 title.
@@ -230,9 +257,9 @@ TEST_F(DemoTextTest, OutOfOrderSectionReportsError2ThenShowsTheBox) {
   DemoText(1, true);
   DemoText(2, true);
   EXPECT_EQ(Waits(), 2);
-  DemoText(3, false);   // finds section 4
+  DemoText(3, false);  // finds section 4
   EXPECT_EQ(Waits(), 4);
-  EXPECT_EQ(Pixel(266, 200), 9);   // the box of "Four"
+  EXPECT_EQ(Pixel(266, 200), 9);  // the box of "Four"
   // The error line stays in the status line under the box.
   const Framebuffer shown = Screen();
   StatusMessage(1, "* Error * 2 * DemoText * Invalid text order", ErrorAttr);
@@ -246,7 +273,7 @@ TEST_F(DemoTextTest, EmptySectionDrawsNothingAndDoesNotWait) {
   SetFillStyle(SolidFill, 2);
   Bar(0, 0, GetMaxX(), GetMaxY());
   const Framebuffer before = Screen();
-  DemoText(1, true);   // not even the clearing
+  DemoText(1, true);  // not even the clearing
   EXPECT_EQ(Waits(), 0);
   EXPECT_EQ(Screen().Pixels, before.Pixels);
   DemoText(2, false);
@@ -256,11 +283,11 @@ TEST_F(DemoTextTest, EmptySectionDrawsNothingAndDoesNotWait) {
 TEST_F(DemoTextTest, EndOfFileReportsTheMissingSectionsWithoutEndingOrHanging) {
   UseFile("T\n###1\nunfinished\nsection");
   UseKeyScript("Enter Enter Enter Enter");
-  DemoText(1, true);                 // one wait
-  DemoText(2, true);                 // error 2, then the box of the two lines read
+  DemoText(1, true);  // one wait
+  DemoText(2, true);  // error 2, then the box of the two lines read
   EXPECT_EQ(Waits(), 3);
   EXPECT_EQ(Pixel(218, 200), 9);
-  DemoText(3, false);                // error 2 alone: no lines, no box
+  DemoText(3, false);  // error 2 alone: no lines, no box
   EXPECT_EQ(Waits(), 4);
   EXPECT_EQ(Pixel(GetMaxX() - 1, GetMaxY()), ErrorAttr / 16);
 }

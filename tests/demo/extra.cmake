@@ -5,7 +5,7 @@ if(TARGET ${target})
   add_dependencies(${target} plotshow)
   target_compile_definitions(${target} PRIVATE
     LUMAPLOT_PLOTSHOW="$<TARGET_FILE:plotshow>"
-    LUMAPLOT_DEMO_FILE="${CMAKE_SOURCE_DIR}/demo/Demoe.txt"
+    LUMAPLOT_DEMO_FILE="${PROJECT_SOURCE_DIR}/demo/Demoe.txt"
     LUMAPLOT_DEMO_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/demo/data")
 endif()
 
@@ -16,14 +16,14 @@ target_link_libraries(demo_window_compare PRIVATE lumaplot_test_support)
 target_compile_options(demo_window_compare PRIVATE ${LUMAPLOT_WARNINGS})
 add_test(NAME demo.WindowTour
   COMMAND bash "${CMAKE_CURRENT_SOURCE_DIR}/demo/window_tour.sh" "$<TARGET_FILE:plotshow>"
-          "${CMAKE_SOURCE_DIR}/demo/Demoe.txt" "$<TARGET_FILE:demo_window_compare>"
+          "${PROJECT_SOURCE_DIR}/demo/Demoe.txt" "$<TARGET_FILE:demo_window_compare>"
           "${CMAKE_CURRENT_BINARY_DIR}/demo_window_tour")
 set_tests_properties(demo.WindowTour PROPERTIES TIMEOUT 120)
 
 # An installed plotshow, run from a directory without Demoe.txt and from one
 # with a Demoe.txt of its own.
 add_test(NAME demo.InstalledPlotshow
-  COMMAND bash "${CMAKE_CURRENT_SOURCE_DIR}/demo/installed_run.sh" "${CMAKE_BINARY_DIR}"
+  COMMAND bash "${CMAKE_CURRENT_SOURCE_DIR}/demo/installed_run.sh" "${PROJECT_BINARY_DIR}"
           "${CMAKE_CURRENT_BINARY_DIR}/demo_installed")
 set_tests_properties(demo.InstalledPlotshow PROPERTIES TIMEOUT 120
   RESOURCE_LOCK lumaplot_install_manifest)

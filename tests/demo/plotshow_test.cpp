@@ -6,9 +6,9 @@
 #include <sstream>
 
 #include "demo/demo_test_support.h"
-#include "platform/graph.h"
-#include "plot/settings.h"
-#include "screen/status_line.h"
+#include "lumaplot/platform/graph.h"
+#include "lumaplot/plot/settings.h"
+#include "lumaplot/screen/status_line.h"
 
 namespace lumaplot::testing {
 namespace {
@@ -36,8 +36,8 @@ int Drawn(const RgbPicture& p, int x1, int y1, int x2, int y2) {
     }
   }
   if (differ == 0) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << differ << " pixels differ, the first at (" << firstX << ", "
-                                       << firstY << ")";
+  return ::testing::AssertionFailure()
+         << differ << " pixels differ, the first at (" << firstX << ", " << firstY << ")";
 }
 
 // [SECTION] Start-up
@@ -52,7 +52,7 @@ TEST(Plotshow, WithoutDemoeTxtTheFatalLineWaitsForAKeyBeforeGraphics) {
   EXPECT_NE(run.Result.Stdout.find("* Fatal error * 8 * Plotshow * File Demoe.txt not found"),
             std::string::npos)
       << run.Describe();
-  EXPECT_EQ(run.SnapshotCount(), 0);   // graphics mode never started
+  EXPECT_EQ(run.SnapshotCount(), 0);  // graphics mode never started
 
   // It does wait: with no key to give, the run ends as a used-up script.
   options.Keys = "";
@@ -64,7 +64,7 @@ TEST(Plotshow, WithoutDemoeTxtTheFatalLineWaitsForAKeyBeforeGraphics) {
 TEST(Plotshow, MissingDriverDirectoryIsAskedForOnTheTextScreen) {
   TourOptions options;
   options.Environment = {"LUMAPLOT_DRIVER_PATH=/no/such/dir"};
-  options.Input = "\n";   // an empty answer: the current directory
+  options.Input = "\n";  // an empty answer: the current directory
   const TourRun run = RunPlotshow("driverpath", options);
   EXPECT_EQ(run.Result.ExitStatus, 0) << run.Describe();
   EXPECT_NE(run.Result.Stdout.find("Graphics error :Device driver file not found (/NO/SUCH/DIR)\n"
@@ -141,23 +141,24 @@ TEST(Plotshow, TheSameSeedGivesTheSamePictures) {
   const TourRun b = RunPlotshow("seed-b");
   ASSERT_EQ(a.SnapshotCount(), TourWaits);
   ASSERT_EQ(b.SnapshotCount(), TourWaits);
-  for (int k : {21, 25, 33}) {   // pie, histogram and splines draw random data
+  for (int k : {21, 25, 33}) {  // pie, histogram and splines draw random data
     EXPECT_EQ(ReadFileBytes(a.Snapshot(k)), ReadFileBytes(b.Snapshot(k))) << k;
   }
   TourOptions other;
   other.Environment = {"LUMAPLOT_SEED=2"};
   const TourRun c = RunPlotshow("seed-c", other);
   ASSERT_EQ(c.SnapshotCount(), TourWaits);
-  for (int k : {21, 25, 33}) EXPECT_NE(ReadFileBytes(a.Snapshot(k)), ReadFileBytes(c.Snapshot(k))) << k;
+  for (int k : {21, 25, 33})
+    EXPECT_NE(ReadFileBytes(a.Snapshot(k)), ReadFileBytes(c.Snapshot(k))) << k;
 }
 
 // [SECTION] The menus on the way
 
 TEST(Plotshow, AltXThenYEndsTheTourEarly) {
   TourOptions options;
-  options.Keys = Script({"Enter Enter",         // the first two boxes
-                         "Alt-X N",             // on the first plot: No goes back to the menu
-                         "Alt-X Y"});           // Yes ends the program
+  options.Keys = Script({"Enter Enter",  // the first two boxes
+                         "Alt-X N",      // on the first plot: No goes back to the menu
+                         "Alt-X Y"});    // Yes ends the program
   const TourRun run = RunPlotshow("altx", options);
   EXPECT_EQ(run.Result.ExitStatus, 0) << run.Describe();
   EXPECT_EQ(run.Result.Stderr, "");
@@ -167,21 +168,21 @@ TEST(Plotshow, AltXThenYEndsTheTourEarly) {
 TEST(Plotshow, EditPrintSaveLoadAndPausingTheDynamicPage) {
   TourOptions options;
   options.Keys = Script({
-      "Enter Enter",                       // waits 1-2: the first two boxes
-      "Right Enter",                       // 3-4: Edit on the first plot
-      "\"Note\" Esc",                      // 5-9: type a note, leave the editor
-      "4*Right Enter Enter",               // 10-15: SaveText as Text.txt
-      "Enter Enter",                       // 16-17: Quit, Continue
-      "Enter",                             // 18: box 3
-      "2*Right Enter Enter Enter",         // 19-23: Print, Single, Continue
-      "Enter",                             // 24: box 17
-      "3*Right Enter Enter",               // 25-29: SaveScreen as Plot.scr
-      "4*Right Enter Enter",               // 30-35: LoadScreen Plot.scr
-      "Enter",                             // 36: Continue
-      "27*Enter",                          // 37-63: the pages up to the dynamic page's box
-      "after:300 +Esc N",                  // 64: paused, No goes on
-      "after:300 +Esc Y",                  // 65: paused again, Yes stops
-      "Enter Enter Enter",                 // 66-68: Continue, the last two boxes
+      "Enter Enter",                // waits 1-2: the first two boxes
+      "Right Enter",                // 3-4: Edit on the first plot
+      "\"Note\" Esc",               // 5-9: type a note, leave the editor
+      "4*Right Enter Enter",        // 10-15: SaveText as Text.txt
+      "Enter Enter",                // 16-17: Quit, Continue
+      "Enter",                      // 18: box 3
+      "2*Right Enter Enter Enter",  // 19-23: Print, Single, Continue
+      "Enter",                      // 24: box 17
+      "3*Right Enter Enter",        // 25-29: SaveScreen as Plot.scr
+      "4*Right Enter Enter",        // 30-35: LoadScreen Plot.scr
+      "Enter",                      // 36: Continue
+      "27*Enter",                   // 37-63: the pages up to the dynamic page's box
+      "after:300 +Esc N",           // 64: paused, No goes on
+      "after:300 +Esc Y",           // 65: paused again, Yes stops
+      "Enter Enter Enter",          // 66-68: Continue, the last two boxes
   });
   const TourRun run = RunPlotshow("menus", options);
   ASSERT_EQ(run.Result.ExitStatus, 0) << run.Describe();
@@ -205,7 +206,8 @@ TEST(Plotshow, EditPrintSaveLoadAndPausingTheDynamicPage) {
   // status line is the page's own again.
   const std::string image = ReadFileBytes(run.Directory / "Plot.scr");
   EXPECT_EQ(image.substr(0, 6), "\x05IMAGE");
-  EXPECT_TRUE(SameRows(ReadPicture(run.Snapshot(36)), ReadPicture(run.Snapshot(25)), 0, PlotBottom));
+  EXPECT_TRUE(
+      SameRows(ReadPicture(run.Snapshot(36)), ReadPicture(run.Snapshot(25)), 0, PlotBottom));
 
   // The dynamic page: each pause asks in the status line; after No the walks
   // grow on, after Yes they stop short of the whole run.

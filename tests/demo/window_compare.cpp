@@ -33,7 +33,8 @@ int main(int argc, char** argv) {
     }
   }
   const long allowed = static_cast<long>(fw) * fh / 1000;
-  std::printf("window_compare: %dx%d window, %dx%d snapshot: %ld pixels differ", sw, sh, fw, fh, differ);
+  std::printf("window_compare: %dx%d window, %dx%d snapshot: %ld pixels differ", sw, sh, fw, fh,
+              differ);
   if (differ > 0) std::printf(", the first at (%d, %d)", firstX, firstY);
   std::printf("\n");
   return differ <= allowed ? 0 : 1;

@@ -12,6 +12,6 @@ if(TARGET ${target})
     target_link_libraries(${target} PRIVATE plotshow_core)
     add_dependencies(${target} plotshow)
     target_compile_definitions(${target} PRIVATE LUMAPLOT_PLOTSHOW="$<TARGET_FILE:plotshow>"
-      LUMAPLOT_DEMO_FILE="${CMAKE_SOURCE_DIR}/demo/Demoe.txt")
+      LUMAPLOT_DEMO_FILE="${PROJECT_SOURCE_DIR}/demo/Demoe.txt")
   endif()
 endif()

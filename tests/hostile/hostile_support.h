@@ -18,12 +18,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/framebuffer.h"
-#include "platform/graph.h"
-#include "platform/png_writer.h"
-#include "plot/settings.h"
-#include "screen/errors.h"
-#include "screen/status_line.h"
+#include "lumaplot/platform/framebuffer.h"
+#include "lumaplot/platform/graph.h"
+#include "lumaplot/platform/png_writer.h"
+#include "lumaplot/plot/settings.h"
+#include "lumaplot/screen/errors.h"
+#include "lumaplot/screen/status_line.h"
 #include "support/child_process.h"
 
 namespace lumaplot::hostile {

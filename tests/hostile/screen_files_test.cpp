@@ -8,10 +8,10 @@
 #include <functional>
 
 #include "hostile/hostile_support.h"
-#include "screen/image_files.h"
-#include "screen/text_buffer.h"
-#include "screen/text_editor.h"
-#include "screen/text_files.h"
+#include "lumaplot/screen/image_files.h"
+#include "lumaplot/screen/text_buffer.h"
+#include "lumaplot/screen/text_editor.h"
+#include "lumaplot/screen/text_files.h"
 
 namespace lumaplot::hostile {
 namespace {

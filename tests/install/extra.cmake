@@ -10,7 +10,7 @@ if(LUMAPLOT_SANITIZE)
 endif()
 
 add_test(NAME install.Install
-  COMMAND bash "${install_script}" install "${CMAKE_BINARY_DIR}" "${install_dir}/prefix")
+  COMMAND bash "${install_script}" install "${PROJECT_BINARY_DIR}" "${install_dir}/prefix")
 set_tests_properties(install.Install PROPERTIES FIXTURES_SETUP lumaplot_installed
   RESOURCE_LOCK lumaplot_install_manifest)
 

@@ -32,7 +32,7 @@ case "$step" in
     build=$1 prefix=$2
     rm -rf "$prefix"
     cmake --install "$build" --prefix "$prefix"
-    test -f "$prefix/include/lumaplot/lumaplot.h"
+    test -f "$prefix/include/lumaplot.h"
     ;;
   pkg-config)
     prefix=$1 hostdir=$2 work=$3 cxx=$4 flags=${5:-}

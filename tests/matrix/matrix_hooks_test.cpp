@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "matrix/real_matrix.h"
-#include "plot/data_hooks.h"
+#include "lumaplot/matrix/real_matrix.h"
+#include "lumaplot/plot/data_hooks.h"
 #include "support/child_process.h"
 
 namespace lumaplot {
@@ -63,11 +63,24 @@ TEST(MatrixHooks, ErrorsEndWithTheMatrixMessages) {
       {"row count", [] { NRowX(&never, 1); }, "ARow Error : Array not initialised"},
       {"element", [] { GetMY(&never, 0, 0); }, "GetA Error : Array not initialised"},
       {"null data", [] { NColX(nullptr); }, "ACol Error : Array not initialised"},
-      {"row 0", [] { MakeArray(m, 2, 2); GetMX(&m, 0, 1); }, "GetA Error : Invalid index"},
-      // 65537 would wrap to row 1 in 16 bits.
-      {"row beyond 16 bits", [] { MakeArray(m, 2, 2); GetMY(&m, 65537, 1); },
+      {"row 0",
+       [] {
+         MakeArray(m, 2, 2);
+         GetMX(&m, 0, 1);
+       },
        "GetA Error : Invalid index"},
-      {"negative column", [] { MakeArray(m, 2, 2); GetMY(&m, 1, -65535); },
+      // 65537 would wrap to row 1 in 16 bits.
+      {"row beyond 16 bits",
+       [] {
+         MakeArray(m, 2, 2);
+         GetMY(&m, 65537, 1);
+       },
+       "GetA Error : Invalid index"},
+      {"negative column",
+       [] {
+         MakeArray(m, 2, 2);
+         GetMY(&m, 1, -65535);
+       },
        "GetA Error : Invalid index"},
   };
   for (const auto& c : cases) {

@@ -1,6 +1,6 @@
 // The headless display: PNG snapshots at each wait (and only there), the
 // picture in them, WriteScreenPng, and the choice of display.
-#include "platform/display.h"
+#include "lumaplot/platform/display.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -11,10 +11,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/framebuffer.h"
-#include "platform/graph.h"
-#include "platform/keyboard.h"
-#include "platform/png_writer.h"
+#include "lumaplot/platform/framebuffer.h"
+#include "lumaplot/platform/graph.h"
+#include "lumaplot/platform/keyboard.h"
+#include "lumaplot/platform/png_writer.h"
 #include "support/child_process.h"
 #include "support/framebuffer_compare.h"
 

@@ -1,7 +1,7 @@
 // The generated code page 437 font: the marker characters, letters and the
 // characters the console font has no glyph of its own for; and the
 // generator's handling of missing and malformed font files.
-#include "platform/font.h"
+#include "lumaplot/platform/font.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -236,7 +236,7 @@ TEST(FontTest, EveryCharacterTheTextEditorTypesHasItsOwnVisibleGlyph) {
 TEST(FontTest, DISABLED_WriteCharacterSetPicture) {
   Framebuffer fb;
   fb.Width = fb.Height = 16 * 10;
-  fb.Palette[15] = 63;   // white
+  fb.Palette[15] = 63;  // white
   fb.Pixels.assign(static_cast<std::size_t>(fb.Width) * fb.Height, 0);
   for (int c = 0; c < 256; ++c) {
     for (int r = 0; r < 8; ++r) {

@@ -7,8 +7,8 @@
 #include <set>
 #include <string>
 
-#include "platform/framebuffer.h"
-#include "platform/graph.h"
+#include "lumaplot/platform/framebuffer.h"
+#include "lumaplot/platform/graph.h"
 #include "support/framebuffer_compare.h"
 
 namespace lumaplot {

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "platform/font.h"
-#include "platform/framebuffer.h"
-#include "platform/graph.h"
+#include "lumaplot/platform/font.h"
+#include "lumaplot/platform/framebuffer.h"
+#include "lumaplot/platform/graph.h"
 #include "support/framebuffer_compare.h"
 
 namespace lumaplot {

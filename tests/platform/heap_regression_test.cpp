@@ -6,9 +6,9 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/heap.h"
-#include "platform/types.h"
-#include "platform/program.h"
+#include "lumaplot/platform/heap.h"
+#include "lumaplot/platform/program.h"
+#include "lumaplot/platform/types.h"
 #include "support/child_process.h"
 
 namespace lumaplot {
@@ -18,7 +18,7 @@ TEST(HeapRegression, BlocksHeldWhenTheProgramEndsAreNoLeak) {
   const auto result = testing::RunInChild([] {
     for (std::uint32_t size : {100u, 6u * 10750u, 0u}) {
       void* block = HeapAllocate(size);
-      std::memset(block, 0x5A, size);   // the only pointer is dropped here
+      std::memset(block, 0x5A, size);  // the only pointer is dropped here
     }
     (void)HeapAllocateCounted(288, 36 * sizeof(double));
     EndProgram(0);
@@ -35,7 +35,7 @@ TEST(HeapRegression, BlocksReleasedInAnyOrderKeepTheOthersIntact) {
   for (std::size_t i = 0; i < sizes.size(); ++i) {
     auto* b = static_cast<Byte*>(HeapAllocate(sizes[i]));
     ASSERT_NE(b, nullptr);
-    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(b) % 16, 0u);   // aligned for any real
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(b) % 16, 0u);  // aligned for any real
     std::memset(b, static_cast<int>(i + 1), sizes[i]);
     blocks.push_back(b);
   }

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/key_script.h"
+#include "lumaplot/platform/key_script.h"
 
 namespace lumaplot {
 namespace {
@@ -18,12 +18,9 @@ TEST(KeyScriptRegression, AScriptTypesAtMostAMillionKeys) {
     std::size_t Keys;
   };
   const Case cases[] = {
-      {"1000000*x", true, 1000000},
-      {"999999*x Enter", true, 1000000},
-      {"500000*\"ab\"", true, 1000000},
-      {"1000000*x Enter", false, 0},
-      {"2*x 999999*+Esc", false, 0},
-      {"500001*\"ab\"", false, 0},
+      {"1000000*x", true, 1000000},     {"999999*x Enter", true, 1000000},
+      {"500000*\"ab\"", true, 1000000}, {"1000000*x Enter", false, 0},
+      {"2*x 999999*+Esc", false, 0},    {"500001*\"ab\"", false, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Script);
@@ -42,7 +39,8 @@ TEST(KeyScriptRegression, AScriptTypesAtMostAMillionKeys) {
   KeyScript script;
   std::string error;
   EXPECT_FALSE(ParseKeyScript(many, script, &error));
-  EXPECT_EQ(error, "bad key script token: 1000000*x (the script would type more than 1000000 keys)");
+  EXPECT_EQ(error,
+            "bad key script token: 1000000*x (the script would type more than 1000000 keys)");
 }
 
 }  // namespace

@@ -1,14 +1,14 @@
 // The key script language: what each kind of token parses to, and the tokens
 // that are refused (in a child process: a bad token ends the run with status 3).
-#include "platform/key_script.h"
+#include "lumaplot/platform/key_script.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
 
-#include "platform/keyboard.h"
-#include "platform/pc_keys.h"
+#include "lumaplot/platform/keyboard.h"
+#include "lumaplot/platform/pc_keys.h"
 #include "support/child_process.h"
 
 namespace lumaplot {

@@ -2,7 +2,7 @@
 // extended keys as two reads, the key sources from the environment, the
 // terminal's escape sequences, and a real terminal (a pseudo-terminal) in raw
 // mode.
-#include "platform/keyboard.h"
+#include "lumaplot/platform/keyboard.h"
 
 #include <gtest/gtest.h>
 #include <termios.h>
@@ -14,10 +14,10 @@
 #include <fstream>
 #include <vector>
 
-#include "platform/key_script.h"
-#include "platform/pc_keys.h"
+#include "lumaplot/platform/key_script.h"
+#include "lumaplot/platform/pc_keys.h"
+#include "lumaplot/platform/terminal_keys.h"
 #include "platform/pty_run.h"
-#include "platform/terminal_keys.h"
 #include "support/child_process.h"
 
 namespace lumaplot {

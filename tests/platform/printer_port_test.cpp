@@ -1,6 +1,6 @@
 // The printer port: bytes appended to the printer file, "not ready" when that
 // file cannot be opened for appending, and everything on disk at the end.
-#include "platform/printer_port.h"
+#include "lumaplot/platform/printer_port.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -10,7 +10,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/program.h"
+#include "lumaplot/platform/program.h"
 #include "support/child_process.h"
 
 namespace lumaplot {

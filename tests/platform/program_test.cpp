@@ -1,6 +1,6 @@
 // Ending the program, and the run-time settings read from the environment:
 // their defaults, and the message that names a setting whose value is bad.
-#include "platform/program.h"
+#include "lumaplot/platform/program.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <functional>
 #include <iostream>
 
-#include "platform/display.h"
-#include "platform/environment.h"
+#include "lumaplot/platform/display.h"
+#include "lumaplot/platform/environment.h"
 #include "support/child_process.h"
 #include "support/framebuffer_compare.h"
 

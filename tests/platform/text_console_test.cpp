@@ -1,13 +1,13 @@
 // The text screen: plain text when standard output is not a terminal, ANSI
 // colours and cursor placement when it is, and lines from standard input.
-#include "platform/text_console.h"
+#include "lumaplot/platform/text_console.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/program.h"
+#include "lumaplot/platform/program.h"
 #include "platform/pty_run.h"
 #include "support/child_process.h"
 

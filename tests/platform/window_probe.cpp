@@ -15,7 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/display.h"
+#include "lumaplot/platform/display.h"
 
 using namespace lumaplot;
 

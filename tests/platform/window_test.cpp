@@ -18,7 +18,7 @@
 #include <fstream>
 #include <thread>
 
-#include "platform/png_writer.h"
+#include "lumaplot/platform/png_writer.h"
 #include "support/child_process.h"
 
 // Last: Xlib's macros (None, Status, True ...) would break the headers above.

@@ -1,16 +1,16 @@
 // Curve attributes: the start-up tables, the default hooks' lookup and the
 // six setters.
-#include "plot/attributes.h"
+#include "lumaplot/plot/attributes.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <ostream>
 
-#include "platform/keyboard.h"
+#include "lumaplot/platform/keyboard.h"
+#include "lumaplot/screen/range_strings.h"
+#include "lumaplot/screen/utils.h"
 #include "plot/plot_test_support.h"
-#include "screen/range_strings.h"
-#include "screen/utils.h"
 
 namespace lumaplot {
 namespace {

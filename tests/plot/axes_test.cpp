@@ -1,4 +1,4 @@
-#include "plot/axes.h"
+#include "lumaplot/plot/axes.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/graph.h"
-#include "plot/settings.h"
+#include "lumaplot/platform/graph.h"
+#include "lumaplot/plot/settings.h"
+#include "lumaplot/screen/status_line.h"
 #include "plot_test_support.h"
-#include "screen/status_line.h"
 
 namespace lumaplot {
 namespace {

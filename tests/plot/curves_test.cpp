@@ -1,4 +1,4 @@
-#include "plot/curves.h"
+#include "lumaplot/plot/curves.h"
 
 #include <gtest/gtest.h>
 
@@ -8,13 +8,13 @@
 #include <utility>
 #include <vector>
 
-#include "platform/graph.h"
-#include "plot/axes.h"
-#include "plot/markers.h"
-#include "plot/pattern_line.h"
-#include "plot/settings.h"
+#include "lumaplot/platform/graph.h"
+#include "lumaplot/plot/axes.h"
+#include "lumaplot/plot/markers.h"
+#include "lumaplot/plot/pattern_line.h"
+#include "lumaplot/plot/settings.h"
+#include "lumaplot/screen/status_line.h"
 #include "plot_test_support.h"
-#include "screen/status_line.h"
 
 namespace lumaplot {
 namespace {

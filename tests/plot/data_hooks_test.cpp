@@ -1,15 +1,15 @@
 // The data-access hooks' defaults: each ends the program with code 15 under
 // its own name.
-#include "plot/data_hooks.h"
+#include "lumaplot/plot/data_hooks.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <ostream>
 
-#include "platform/keyboard.h"
+#include "lumaplot/platform/keyboard.h"
+#include "lumaplot/screen/utils.h"
 #include "plot/plot_test_support.h"
-#include "screen/utils.h"
 
 namespace lumaplot {
 namespace {

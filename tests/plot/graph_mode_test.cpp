@@ -6,16 +6,16 @@
 #include <cstdlib>
 #include <ostream>
 
-#include "platform/framebuffer.h"
-#include "platform/graph.h"
-#include "platform/heap.h"
-#include "platform/keyboard.h"
+#include "lumaplot/platform/framebuffer.h"
+#include "lumaplot/platform/graph.h"
+#include "lumaplot/platform/heap.h"
+#include "lumaplot/platform/keyboard.h"
+#include "lumaplot/plot/settings.h"
+#include "lumaplot/screen/errors.h"
+#include "lumaplot/screen/status_line.h"
+#include "lumaplot/screen/text_buffer.h"
+#include "lumaplot/screen/utils.h"
 #include "plot/plot_test_support.h"
-#include "plot/settings.h"
-#include "screen/errors.h"
-#include "screen/status_line.h"
-#include "screen/text_buffer.h"
-#include "screen/utils.h"
 
 namespace lumaplot {
 namespace {

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/keyboard.h"
-#include "plot/limits.h"
+#include "lumaplot/platform/keyboard.h"
+#include "lumaplot/plot/limits.h"
 #include "plot_test_support.h"
 
 namespace lumaplot {
@@ -30,8 +30,9 @@ TEST(RangeRegression, SpansTooSmallForATickStepAreIllegalScaling) {
   struct Case {
     Real Lo, Hi;
   };
-  for (const Case c : {Case{0.0, 9.8813129168249309e-323}, Case{0.0, 1e-310},
-                       Case{4.075972618325599e-312, 4.0759978749367112e-312}, Case{-smallest, smallest}}) {
+  for (const Case c :
+       {Case{0.0, 9.8813129168249309e-323}, Case{0.0, 1e-310},
+        Case{4.075972618325599e-312, 4.0759978749367112e-312}, Case{-smallest, smallest}}) {
     SCOPED_TRACE(c.Hi);
     const auto result = testing::RunEnding([&] {
       UseKeyScript("Enter");
@@ -39,7 +40,8 @@ TEST(RangeRegression, SpansTooSmallForATickStepAreIllegalScaling) {
     });
     EXPECT_TRUE(result.Exited);
     EXPECT_EQ(result.ExitStatus, 0);
-    EXPECT_NE(result.Stdout.find("* Fatal error * 33 * Range * Illegal scaling parameters"), std::string::npos)
+    EXPECT_NE(result.Stdout.find("* Fatal error * 33 * Range * Illegal scaling parameters"),
+              std::string::npos)
         << result.Stdout << result.Stderr;
   }
 }
@@ -52,13 +54,14 @@ TEST(RangeRegression, TicksBeyondTheLargestRealAreIllegalScaling) {
     RunRange(-1.7976931347838363e+308, -1.7415152243978717e+308);
   });
   EXPECT_TRUE(result.Exited);
-  EXPECT_NE(result.Stdout.find("* Fatal error * 33 * Range * Illegal scaling parameters"), std::string::npos)
+  EXPECT_NE(result.Stdout.find("* Fatal error * 33 * Range * Illegal scaling parameters"),
+            std::string::npos)
       << result.Stdout << result.Stderr;
   // Far from the largest real the same width of span is laid out.
   const Layout r = RunRange(-1.79e307, -1.74e307);
   EXPECT_GE(r.Intervals, 1);
   EXPECT_TRUE(std::isfinite(r.Span));
-  EXPECT_LE(r.First, -1.79e307 * (1 - 1e-12));   // on the tick at or below lo, within rounding
+  EXPECT_LE(r.First, -1.79e307 * (1 - 1e-12));  // on the tick at or below lo, within rounding
 }
 
 // The smallest spans that still have a normal tick step keep their layout.

@@ -1,4 +1,4 @@
-#include "plot/limits.h"
+#include "lumaplot/plot/limits.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +6,10 @@
 #include <limits>
 #include <random>
 
-#include "platform/keyboard.h"
-#include "plot/settings.h"
+#include "lumaplot/platform/keyboard.h"
+#include "lumaplot/plot/settings.h"
+#include "lumaplot/screen/utils.h"
 #include "plot_test_support.h"
-#include "screen/utils.h"
 
 namespace lumaplot {
 namespace {

@@ -1,13 +1,13 @@
-#include "plot/markers.h"
+#include "lumaplot/plot/markers.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/graph.h"
-#include "plot/settings.h"
+#include "lumaplot/platform/graph.h"
+#include "lumaplot/plot/settings.h"
+#include "lumaplot/screen/status_line.h"
 #include "plot_test_support.h"
-#include "screen/status_line.h"
 
 namespace lumaplot {
 namespace {

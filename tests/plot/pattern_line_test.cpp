@@ -1,4 +1,4 @@
-#include "plot/pattern_line.h"
+#include "lumaplot/plot/pattern_line.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/graph.h"
-#include "plot/settings.h"
+#include "lumaplot/platform/graph.h"
+#include "lumaplot/plot/settings.h"
 #include "plot_test_support.h"
 
 namespace lumaplot {

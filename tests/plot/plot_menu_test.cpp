@@ -11,15 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/framebuffer.h"
-#include "platform/graph.h"
-#include "platform/keyboard.h"
-#include "platform/printer_port.h"
-#include "plot/attributes.h"
-#include "plot/plot.h"
-#include "plot/settings.h"
-#include "screen/status_line.h"
-#include "screen/text_buffer.h"
+#include "lumaplot/platform/framebuffer.h"
+#include "lumaplot/platform/graph.h"
+#include "lumaplot/platform/keyboard.h"
+#include "lumaplot/platform/printer_port.h"
+#include "lumaplot/plot/attributes.h"
+#include "lumaplot/plot/plot.h"
+#include "lumaplot/plot/settings.h"
+#include "lumaplot/screen/status_line.h"
+#include "lumaplot/screen/text_buffer.h"
 #include "plot/plot_test_support.h"
 #include "support/child_process.h"
 
@@ -45,8 +45,7 @@ Real Element(const void* d, std::int32_t row, std::int32_t col) {
 class PlotMenuTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("plot-menu-" + std::to_string(::getpid()));
+    dir_ = std::filesystem::temp_directory_path() / ("plot-menu-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir_);
     std::filesystem::current_path(dir_);
     NColX = NColY = ColumnCount;
@@ -88,18 +87,18 @@ TEST_F(PlotMenuTest, TextTypedInTheEditorStaysOverThePictureAfterContinue) {
 }
 
 TEST_F(PlotMenuTest, ReplotKeepsTheTextAndEraseTextRemovesIt) {
-  UseKeyScript("Right Enter \"Hi\" Esc Right Enter Enter Enter");   // Replot, Quit, Continue
+  UseKeyScript("Right Enter \"Hi\" Esc Right Enter Enter Enter");  // Replot, Quit, Continue
   Plot(x_, y_);
   const Pixels replotted = PictureRows();
   EXPECT_EQ(TextBuffer[1].Text(), "Hi");
 
-  UseKeyScript("Right Enter \"Hi\" Esc 3*Right Enter Enter Enter");   // EraseText, Quit, Continue
+  UseKeyScript("Right Enter \"Hi\" Esc 3*Right Enter Enter Enter");  // EraseText, Quit, Continue
   Plot(x_, y_);
   EXPECT_EQ(TextBuffer[1].Length, 0);
   const Pixels erased = PictureRows();
   EXPECT_NE(erased, replotted);
 
-  StatusLineOn = false;   // the same picture without any text
+  StatusLineOn = false;  // the same picture without any text
   Plot(x_, y_);
   StatusLineOn = true;
   EXPECT_EQ(PictureRows(), erased);
@@ -109,21 +108,22 @@ TEST_F(PlotMenuTest, TheTextOfAnEarlierPictureIsDroppedByTheNextMenu) {
   UseKeyScript("Right Enter \"Old\" Esc Enter Enter Enter");
   Plot(x_, y_);
   ASSERT_EQ(TextBuffer[1].Text(), "Old");
-  Plot(x_, other_);   // the third Enter continues the second picture
+  Plot(x_, other_);  // the third Enter continues the second picture
   EXPECT_EQ(TextBuffer[1].Length, 0);
 }
 
 TEST_F(PlotMenuTest, SaveTextAndLoadTextThroughTheEditMenu) {
   // Edit "Kept", ESC; SaveText with the default name; EraseText; LoadText; Quit; Continue.
-  UseKeyScript("Right Enter \"Kept\" Esc 4*Right Enter Enter 3*Right Enter 5*Right Enter Enter "
-               "Enter Enter");
+  UseKeyScript(
+      "Right Enter \"Kept\" Esc 4*Right Enter Enter 3*Right Enter 5*Right Enter Enter "
+      "Enter Enter");
   Plot(x_, y_);
   EXPECT_TRUE(std::filesystem::exists("Text.txt"));
   EXPECT_EQ(TextBuffer[1].Text(), "Kept");
 }
 
 TEST_F(PlotMenuTest, LoadScreenBringsBackTheSavedPictureAndRestoreTheNewOne) {
-  UseKeyScript("3*Right Enter Enter Enter");   // SaveScreen as Plot.scr, Continue
+  UseKeyScript("3*Right Enter Enter Enter");  // SaveScreen as Plot.scr, Continue
   Plot(x_, y_);
   ASSERT_TRUE(std::filesystem::exists("Plot.scr"));
   const Pixels first = PictureRows();
@@ -134,7 +134,7 @@ TEST_F(PlotMenuTest, LoadScreenBringsBackTheSavedPictureAndRestoreTheNewOne) {
   StatusLineOn = true;
   ASSERT_NE(first, second);
 
-  UseKeyScript("4*Right Enter Enter Enter");   // LoadScreen of Plot.scr, Continue
+  UseKeyScript("4*Right Enter Enter Enter");  // LoadScreen of Plot.scr, Continue
   Plot(x_, other_);
   EXPECT_EQ(PictureRows(), first);
 
@@ -154,16 +154,17 @@ TEST_F(PlotMenuTest, LoadScreenPromptsAgainForANameThatDoesNotExist) {
   Plot(x_, other_);
   StatusLineOn = true;
   // The name is replaced by "nofile": 8 Backspaces clear the field's 8 characters.
-  UseKeyScript("4*Right Enter End 8*Backspace \"nofile\" Enter "   // not found
-               "Space "                                              // the error line's key
-               "End 6*Backspace \"Plot.scr\" Enter Enter");          // found, Continue
+  UseKeyScript(
+      "4*Right Enter End 8*Backspace \"nofile\" Enter "  // not found
+      "Space "                                           // the error line's key
+      "End 6*Backspace \"Plot.scr\" Enter Enter");       // found, Continue
   Plot(x_, other_);
   EXPECT_EQ(PictureRows(), saved);
 }
 
 TEST_F(PlotMenuTest, PrintTwiceSendsEveryBandTwice) {
   ::setenv("LUMAPLOT_PRINTER", (dir_ / "printer.prn").c_str(), 1);
-  UseKeyScript("2*Right Enter Right Enter Enter");   // Print, Twice, Continue
+  UseKeyScript("2*Right Enter Right Enter Enter");  // Print, Twice, Continue
   Plot(x_, y_);
   PrinterPortClose();
   std::ifstream in(dir_ / "printer.prn", std::ios::binary);
@@ -195,7 +196,8 @@ TEST_F(PlotMenuTest, RestoreOfAnOverlayReportsThatItCannotBeRestored) {
   ASSERT_FALSE(errorWait.empty());
   const Rgb errorBackground = IndexToRgb(Screen(), ErrorAttr / 16);
   const std::size_t corner = (std::size_t(height - 1) * width + width - 1) * 3;
-  EXPECT_EQ((Rgb{errorWait[corner], errorWait[corner + 1], errorWait[corner + 2]}), errorBackground);
+  EXPECT_EQ((Rgb{errorWait[corner], errorWait[corner + 1], errorWait[corner + 2]}),
+            errorBackground);
 }
 
 TEST_F(PlotMenuTest, AltXThenYEndsTheProgramWithStatusZero) {

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/framebuffer.h"
-#include "platform/graph.h"
-#include "platform/keyboard.h"
+#include "lumaplot/platform/framebuffer.h"
+#include "lumaplot/platform/graph.h"
+#include "lumaplot/platform/keyboard.h"
+#include "lumaplot/plot/settings.h"
+#include "lumaplot/screen/errors.h"
+#include "lumaplot/screen/status_line.h"
+#include "lumaplot/screen/utils.h"
 #include "plot/plot_test_support.h"
-#include "plot/settings.h"
-#include "screen/errors.h"
-#include "screen/status_line.h"
-#include "screen/utils.h"
 
 namespace lumaplot {
 namespace {

@@ -1,4 +1,4 @@
-#include "plot/plot.h"
+#include "lumaplot/plot/plot.h"
 
 #include <gtest/gtest.h>
 
@@ -10,14 +10,14 @@
 #include <utility>
 #include <vector>
 
-#include "matrix/real_matrix.h"
-#include "platform/display.h"
-#include "platform/graph.h"
-#include "platform/keyboard.h"
-#include "plot/attributes.h"
-#include "plot/settings.h"
+#include "lumaplot/matrix/real_matrix.h"
+#include "lumaplot/platform/display.h"
+#include "lumaplot/platform/graph.h"
+#include "lumaplot/platform/keyboard.h"
+#include "lumaplot/plot/attributes.h"
+#include "lumaplot/plot/settings.h"
+#include "lumaplot/screen/status_line.h"
 #include "plot_test_support.h"
-#include "screen/status_line.h"
 
 namespace lumaplot {
 namespace {

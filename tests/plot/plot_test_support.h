@@ -18,9 +18,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/framebuffer.h"
-#include "plot/data_hooks.h"
-#include "plot/settings.h"
+#include "lumaplot/platform/framebuffer.h"
+#include "lumaplot/plot/data_hooks.h"
+#include "lumaplot/plot/settings.h"
 #include "support/child_process.h"
 
 namespace lumaplot::testing {

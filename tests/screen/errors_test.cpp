@@ -1,6 +1,6 @@
 // Error reporting: the line for every kind of code, the status-line and the
 // text-screen forms, fatal endings in a child process, the guarded heap.
-#include "screen/errors.h"
+#include "lumaplot/screen/errors.h"
 
 #include <gtest/gtest.h>
 
@@ -9,14 +9,14 @@
 #include <ostream>
 #include <set>
 
-#include "platform/framebuffer.h"
-#include "platform/graph.h"
-#include "platform/heap.h"
-#include "platform/keyboard.h"
-#include "plot/settings.h"
-#include "screen/status_line.h"
-#include "screen/text_buffer.h"
-#include "screen/utils.h"
+#include "lumaplot/platform/framebuffer.h"
+#include "lumaplot/platform/graph.h"
+#include "lumaplot/platform/heap.h"
+#include "lumaplot/platform/keyboard.h"
+#include "lumaplot/plot/settings.h"
+#include "lumaplot/screen/status_line.h"
+#include "lumaplot/screen/text_buffer.h"
+#include "lumaplot/screen/utils.h"
 #include "support/child_process.h"
 
 namespace lumaplot {

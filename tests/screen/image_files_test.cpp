@@ -1,7 +1,7 @@
 // Screen image files: save then load gives the screen back on every adapter,
 // the file layout, damaged and hostile files refused with the screen left as
 // it was, and saves that fail without destroying the file they replace.
-#include "screen/image_files.h"
+#include "lumaplot/screen/image_files.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -12,11 +12,11 @@
 #include <random>
 #include <type_traits>
 
-#include "platform/heap.h"
-#include "platform/keyboard.h"
-#include "screen/errors.h"
-#include "screen/run_length.h"
-#include "screen/utils.h"
+#include "lumaplot/platform/heap.h"
+#include "lumaplot/platform/keyboard.h"
+#include "lumaplot/screen/errors.h"
+#include "lumaplot/screen/run_length.h"
+#include "lumaplot/screen/utils.h"
 #include "screen_files_support.h"
 #include "support/child_process.h"
 

@@ -5,13 +5,13 @@
 
 #include <filesystem>
 
-#include "matrix/real_matrix.h"
-#include "platform/keyboard.h"
-#include "platform/printer_port.h"
-#include "plot/plot.h"
-#include "screen/image_files.h"
-#include "screen/text_buffer.h"
-#include "screen/text_editor.h"
+#include "lumaplot/matrix/real_matrix.h"
+#include "lumaplot/platform/keyboard.h"
+#include "lumaplot/platform/printer_port.h"
+#include "lumaplot/plot/plot.h"
+#include "lumaplot/screen/image_files.h"
+#include "lumaplot/screen/text_buffer.h"
+#include "lumaplot/screen/text_editor.h"
 #include "screen_files_support.h"
 
 namespace lumaplot {

@@ -2,17 +2,17 @@
 // densities, invert), the last band on EGA, Quit sending nothing, the printer
 // that is not ready, ESC to pause and stop, and the fast band builder against
 // the pixel-by-pixel column byte.
-#include "screen/printing.h"
+#include "lumaplot/screen/printing.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 
-#include "platform/keyboard.h"
-#include "platform/printer_port.h"
-#include "screen/errors.h"
-#include "screen/status_line.h"
-#include "screen/utils.h"
+#include "lumaplot/platform/keyboard.h"
+#include "lumaplot/platform/printer_port.h"
+#include "lumaplot/screen/errors.h"
+#include "lumaplot/screen/status_line.h"
+#include "lumaplot/screen/utils.h"
 #include "screen_files_support.h"
 
 namespace lumaplot {

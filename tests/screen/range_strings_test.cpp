@@ -1,6 +1,6 @@
 // Range strings: the value lists DefAttr makes, the assignment of SetAttrTable,
 // the fatal syntax errors, and random strings that must never break a table.
-#include "screen/range_strings.h"
+#include "lumaplot/screen/range_strings.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <random>
 #include <vector>
 
-#include "platform/keyboard.h"
-#include "screen/utils.h"
+#include "lumaplot/platform/keyboard.h"
+#include "lumaplot/screen/utils.h"
 #include "support/child_process.h"
 
 namespace lumaplot {

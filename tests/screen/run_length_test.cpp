@@ -1,7 +1,7 @@
 // Run-length packing: the packed forms of the format's examples, pack then
 // unpack over random blocks, and unpacking hostile blocks without ever writing
 // outside the destination.
-#include "screen/run_length.h"
+#include "lumaplot/screen/run_length.h"
 
 #include <gtest/gtest.h>
 

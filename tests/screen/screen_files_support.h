@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/framebuffer.h"
-#include "platform/graph.h"
-#include "plot/settings.h"
-#include "screen/status_line.h"
+#include "lumaplot/platform/framebuffer.h"
+#include "lumaplot/platform/graph.h"
+#include "lumaplot/plot/settings.h"
+#include "lumaplot/screen/status_line.h"
 #include "support/framebuffer_compare.h"
 
 namespace lumaplot::testing {

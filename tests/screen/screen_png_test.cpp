@@ -1,26 +1,26 @@
 // SaveScreenPng: a host's picture of the screen, status line included, in the
 // adapter's colours; failures are reported, never shown or waited on.
-#include "screen/screen_png.h"
+#include "lumaplot/screen/screen_png.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/framebuffer.h"
-#include "platform/graph.h"
-#include "platform/png_writer.h"
-#include "plot/settings.h"
-#include "screen/errors.h"
-#include "screen/status_line.h"
+#include "lumaplot/platform/framebuffer.h"
+#include "lumaplot/platform/graph.h"
+#include "lumaplot/platform/png_writer.h"
+#include "lumaplot/plot/settings.h"
+#include "lumaplot/screen/errors.h"
+#include "lumaplot/screen/status_line.h"
 
 namespace lumaplot {
 namespace {
 
 std::string Scratch(const std::string& name) {
-  return (std::filesystem::temp_directory_path() / ("lumaplot-screen-png-" + std::to_string(::getpid()) + "-" + name))
+  return (std::filesystem::temp_directory_path() /
+          ("lumaplot-screen-png-" + std::to_string(::getpid()) + "-" + name))
       .string();
 }
 
@@ -63,7 +63,7 @@ TEST(SaveScreenPng, AFileThatCannotBeWrittenGivesTheReason) {
   EXPECT_NE(why.find("plot.png"), std::string::npos) << why;
   EXPECT_FALSE(SaveScreenPng("", &why));
   EXPECT_NE(why.find("no file name"), std::string::npos) << why;
-  EXPECT_TRUE(GraphicsActive);   // nothing ended or left graphics mode
+  EXPECT_TRUE(GraphicsActive);  // nothing ended or left graphics mode
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The status line: its colours and geometry on the framebuffer, the menu bar
 // and the Y/N question driven by key scripts, the terminate paths in a child.
-#include "screen/status_line.h"
+#include "lumaplot/screen/status_line.h"
 
 #include <gtest/gtest.h>
 
@@ -9,13 +9,13 @@
 #include <ostream>
 #include <set>
 
-#include "platform/framebuffer.h"
-#include "platform/graph.h"
-#include "platform/heap.h"
-#include "platform/keyboard.h"
-#include "plot/settings.h"
-#include "screen/errors.h"
-#include "screen/utils.h"
+#include "lumaplot/platform/framebuffer.h"
+#include "lumaplot/platform/graph.h"
+#include "lumaplot/platform/heap.h"
+#include "lumaplot/platform/keyboard.h"
+#include "lumaplot/plot/settings.h"
+#include "lumaplot/screen/errors.h"
+#include "lumaplot/screen/utils.h"
 #include "support/child_process.h"
 
 namespace lumaplot {

@@ -1,15 +1,15 @@
 // The graphic text editor key by key (where the cursor goes, what the line
 // holds), the pixels it leaves, the cursor and its status line, ShowText,
 // EraseText and the one-line input field AskLine.
-#include "screen/text_editor.h"
+#include "lumaplot/screen/text_editor.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "platform/keyboard.h"
-#include "screen/text_buffer.h"
-#include "screen/utils.h"
+#include "lumaplot/platform/keyboard.h"
+#include "lumaplot/screen/text_buffer.h"
+#include "lumaplot/screen/utils.h"
 #include "screen_files_support.h"
 
 namespace lumaplot {

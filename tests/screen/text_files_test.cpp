@@ -2,7 +2,7 @@
 // (3440 bytes unpacked on EGA), files of displays of another height, damaged
 // and hostile files refused with the text left as it was, the re-prompt for a
 // missing file, and saves that fail.
-#include "screen/text_files.h"
+#include "lumaplot/screen/text_files.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -12,12 +12,12 @@
 #include <functional>
 #include <random>
 
-#include "platform/keyboard.h"
-#include "screen/errors.h"
-#include "screen/run_length.h"
-#include "screen/text_buffer.h"
-#include "screen/text_editor.h"
-#include "screen/utils.h"
+#include "lumaplot/platform/keyboard.h"
+#include "lumaplot/screen/errors.h"
+#include "lumaplot/screen/run_length.h"
+#include "lumaplot/screen/text_buffer.h"
+#include "lumaplot/screen/text_editor.h"
+#include "lumaplot/screen/utils.h"
 #include "screen_files_support.h"
 #include "support/child_process.h"
 

@@ -1,6 +1,6 @@
 // String and number utilities: the label text of reals, decimal exponents,
 // fixed-width strings, comma fields, Power, FileExists and GetKey.
-#include "screen/utils.h"
+#include "lumaplot/screen/utils.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <limits>
 #include <string>
 
-#include "platform/keyboard.h"
+#include "lumaplot/platform/keyboard.h"
 #include "support/child_process.h"
 
 namespace lumaplot {
@@ -30,15 +30,15 @@ TEST(RealToText, ShortLabelText) {
   const RealToTextCase cases[] = {
       // The documented results.
       {123.456, "123.456"},
-      {1234.5678, "1234.56"},   // cut, not rounded
+      {1234.5678, "1234.56"},  // cut, not rounded
       {12345.678, "12345.6"},
-      {123456.7, "123456"},     // six digits before the point: integer digits only
+      {123456.7, "123456"},  // six digits before the point: integer digits only
       {0.5, "0.5"},
       {2, "2"},
-      {-0.0000001, "0"},        // rounds to zero: no sign
+      {-0.0000001, "0"},  // rounds to zero: no sign
       {-3.25, "-3.25"},
       {0, "0"},
-      {100, "100"},             // trailing zeros stop at the point
+      {100, "100"},  // trailing zeros stop at the point
       {0.1234567, "0.12345"},
       // Rounding to 6 decimals comes first, then the cuts.
       {9.9999999, "10"},
@@ -48,9 +48,9 @@ TEST(RealToText, ShortLabelText) {
       {0.0000004, "0"},
       {-0.0, "0"},
       {-123456.7, "-123456"},
-      {12345678.9, "12345678"},   // every integer digit, not seven characters
+      {12345678.9, "12345678"},  // every integer digit, not seven characters
       {-0.5, "-0.5"},
-      {1e18, "1000000000000000000"},   // still fits the 20-character buffer
+      {1e18, "1000000000000000000"},  // still fits the 20-character buffer
       // The integer part no longer fits the buffer: scientific notation.
       {-1e18, "-1.00000E+18"},
       {1e19, "1.00000E+19"},
@@ -73,11 +73,10 @@ TEST(DecExponent, ExponentOfScientificNotation) {
     Real x;
     int exponent;
   } cases[] = {
-      {0.00123, -3}, {-45000, 4}, {0, 0}, {1, 0}, {123.45, 2}, {-0.5, -1},
-      {9.999999999999, 1},   // rounding to 10 digits carries into the exponent
-      {9.9999999999, 0},     // exactly 10 nines after the point: no carry
-      {1e-300, -300}, {1.7e308, 308}, {4.9e-324, -324},
-      {NaN, 0}, {Inf, 0}, {-Inf, 0},
+      {0.00123, -3},       {-45000, 4},    {0, 0},           {1, 0},   {123.45, 2}, {-0.5, -1},
+      {9.999999999999, 1},  // rounding to 10 digits carries into the exponent
+      {9.9999999999, 0},    // exactly 10 nines after the point: no carry
+      {1e-300, -300},      {1.7e308, 308}, {4.9e-324, -324}, {NaN, 0}, {Inf, 0},    {-Inf, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.x);
@@ -101,13 +100,13 @@ TEST(PadOrCut, PadsOrCutsToLength) {
 TEST(PadRight, PadsWithBlanks) {
   EXPECT_EQ(PadRight("ab", 4), "ab  ");
   const std::string eighty = std::string(79, 'x') + "y";
-  EXPECT_EQ(PadRight(eighty, 79), std::string(79, 'x'));   // drops the last character
+  EXPECT_EQ(PadRight(eighty, 79), std::string(79, 'x'));  // drops the last character
 }
 
 TEST(UpperStr, OnlyLettersAToZ) {
   EXPECT_EQ(UpperStr("abc xyz 09 AZ"), "ABC XYZ 09 AZ");
-  EXPECT_EQ(UpperStr("\x82t\xe9"), "\x82T\xe9");   // code page 437 letters unchanged
-  EXPECT_EQ(UpperStr("{`@[}"), "{`@[}");           // neighbours of the letter ranges
+  EXPECT_EQ(UpperStr("\x82t\xe9"), "\x82T\xe9");  // code page 437 letters unchanged
+  EXPECT_EQ(UpperStr("{`@[}"), "{`@[}");          // neighbours of the letter ranges
   EXPECT_EQ(UpperStr(std::string(100, 'q')), std::string(80, 'Q'));
 }
 
@@ -115,7 +114,7 @@ TEST(StripBlanks, RemovesSpacesAndTabsEverywhere) {
   EXPECT_EQ(StripBlanks(" 1 .. 5 "), "1..5");
   EXPECT_EQ(StripBlanks("\t2..15 ,\t1\t"), "2..15,1");
   EXPECT_EQ(StripBlanks(" \t "), "");
-  EXPECT_EQ(StripBlanks("a\nb"), "a\nb");   // only space and tab are blanks
+  EXPECT_EQ(StripBlanks("a\nb"), "a\nb");  // only space and tab are blanks
 }
 
 TEST(FieldCount, CountsCommaFields) {
@@ -123,14 +122,14 @@ TEST(FieldCount, CountsCommaFields) {
     const char* s;
     int count;
   } cases[] = {
-      {"", 0}, {"  ", 0}, {"\t \t", 0}, {"1..16", 1}, {"2..15,1", 2},
-      {",", 2}, {" , ", 2}, {"1,,3,", 4},
+      {"", 0},        {"  ", 0}, {"\t \t", 0}, {"1..16", 1},
+      {"2..15,1", 2}, {",", 2},  {" , ", 2},   {"1,,3,", 4},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.s);
     EXPECT_EQ(FieldCount(c.s), c.count);
   }
-  EXPECT_EQ(FieldCount(std::string(255, ',')), 255);   // 256 fields do not wrap to 0
+  EXPECT_EQ(FieldCount(std::string(255, ',')), 255);  // 256 fields do not wrap to 0
 }
 
 TEST(GetField, NthFieldWithoutBlanks) {
@@ -139,16 +138,9 @@ TEST(GetField, NthFieldWithoutBlanks) {
     const char* s;
     const char* field;
   } cases[] = {
-      {2, " 1..5 , 7 ", "7"},
-      {1, " 1..5 , 7 ", "1..5"},
-      {3, "1,2", ""},
-      {0, "1,2", ""},
-      {-1, "1,2", ""},
-      {2, "1,,3", ""},
-      {3, "1,,3", "3"},
-      {1, "", ""},
-      {1, "  ", ""},
-      {1, " a b ", "ab"},
+      {2, " 1..5 , 7 ", "7"}, {1, " 1..5 , 7 ", "1..5"}, {3, "1,2", ""},   {0, "1,2", ""},
+      {-1, "1,2", ""},        {2, "1,,3", ""},           {3, "1,,3", "3"}, {1, "", ""},
+      {1, "  ", ""},          {1, " a b ", "ab"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.n) + " of '" + c.s + "'");
@@ -157,7 +149,7 @@ TEST(GetField, NthFieldWithoutBlanks) {
 }
 
 TEST(GetField, LastFieldOfAFullLengthString) {
-  const std::string s = std::string(253, '1') + ",2";   // 255 characters
+  const std::string s = std::string(253, '1') + ",2";  // 255 characters
   EXPECT_EQ(GetField(2, s), "2");
   EXPECT_EQ(GetField(1, s), std::string(253, '1'));
 }
@@ -186,20 +178,20 @@ TEST(FileExists, FilesAndDirectories) {
   const std::string path = "utils_test_file_exists.tmp";
   std::ofstream(path) << "x";
   EXPECT_TRUE(FileExists(path));
-  EXPECT_TRUE(FileExists("."));   // directories too
+  EXPECT_TRUE(FileExists("."));  // directories too
   std::remove(path.c_str());
   EXPECT_FALSE(FileExists(path));
   EXPECT_FALSE(FileExists(""));
-  EXPECT_FALSE(FileExists(std::string(".\0x", 3)));   // not "." cut at the zero byte
+  EXPECT_FALSE(FileExists(std::string(".\0x", 3)));  // not "." cut at the zero byte
 }
 
 // [SECTION] GetKey
 
 TEST(GetKey, ExtendedKeysGiveScanCodeTimes256) {
   UseKeyScript("Down a Home Up Left Right End Ins Del PgUp PgDn Alt-X F1 Enter Esc");
-  const std::uint16_t expected[] = {KeyDown, 'a',    KeyHome,  KeyUp,   KeyLeft,
-                                    KeyRight, KeyEnd, KeyIns,   KeyDel,  KeyPgUp,
-                                    KeyPgDn,  KeyAltX, 0x3B00, KeyEnter, KeyEsc};
+  const std::uint16_t expected[] = {KeyDown,  'a',     KeyHome, KeyUp,    KeyLeft,
+                                    KeyRight, KeyEnd,  KeyIns,  KeyDel,   KeyPgUp,
+                                    KeyPgDn,  KeyAltX, 0x3B00,  KeyEnter, KeyEsc};
   for (std::uint16_t code : expected) {
     SCOPED_TRACE(code);
     EXPECT_EQ(GetKey(false), code);

@@ -1,4 +1,4 @@
-#include "spline/linear_solver.h"
+#include "lumaplot/spline/linear_solver.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,7 @@ struct SolveCase {
   Rows A;
   std::vector<Real> B;
   Byte Err;
-  std::vector<Real> X;   // expected, exact (or within 1e-12 of it when Near)
+  std::vector<Real> X;  // expected, exact (or within 1e-12 of it when Near)
   bool Near = false;
 };
 
@@ -38,20 +38,36 @@ TEST(SolveLinear, Cases) {
       {"one equation", {{2}}, {3}, Solved, {1.5}},
       {"one equation, pivot below 1e-7", {{0.00000005}}, {1}, Singular, {}},
       {"zero first pivot needs a row exchange",
-       {{0, 2, 1}, {1, 1, 1}, {2, 1, 3}}, {5, 5, 12}, Solved, {1, 1, 3}, true},
+       {{0, 2, 1}, {1, 1, 1}, {2, 1, 3}},
+       {5, 5, 12},
+       Solved,
+       {1, 1, 3},
+       true},
       {"dependent rows", {{1, -1}, {-1, 1}}, {0, 0}, Singular, {}},
       // An entry of 1e-7 or less below the pivot is not eliminated: x2 is
       // taken from its row alone (exactly 1, not 1 - 5e-8).
       {"small entries stay in place", {{1, 0}, {0.00000005, 1}}, {1, 1}, Solved, {1, 1}},
       // The larger entry is moved up without a size test of its own ...
       {"an exchanged pivot is not size-tested",
-       {{0.00000002, 1}, {0.00000005, 3}}, {1, 2}, Solved, {-2e7, 1}, true},
+       {{0.00000002, 1}, {0.00000005, 3}},
+       {1, 2},
+       Solved,
+       {-2e7, 1},
+       true},
       // ... but a pivot that stays in place must reach 1e-7.
-      {"a pivot in place must reach 1e-7", {{0.00000005, 1}, {0.00000002, 3}}, {1, 2}, Singular, {}},
+      {"a pivot in place must reach 1e-7",
+       {{0.00000005, 1}, {0.00000002, 3}},
+       {1, 2},
+       Singular,
+       {}},
       {"last pivot below 1e-7 after elimination", {{1, 1}, {1, 1.00000005}}, {2, 2}, Singular, {}},
       // The moment equations of the knots (0, 0), (1, 1), (2, 0).
-      {"moment system", {{1, -0.5, 0}, {1.0 / 6, 2.0 / 3, 1.0 / 6}, {0, -0.5, 1}}, {0, -2, 0},
-       Solved, {-1.2, -2.4, -1.2}, true},
+      {"moment system",
+       {{1, -0.5, 0}, {1.0 / 6, 2.0 / 3, 1.0 / 6}, {0, -0.5, 1}},
+       {0, -2, 0},
+       Solved,
+       {-1.2, -2.4, -1.2},
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -60,7 +76,7 @@ TEST(SolveLinear, Cases) {
     LinearMatrix aCopy = a;
     LinearVector bCopy = b;
     LinearVector x{};
-    x[1] = 99;   // untouched unless solved
+    x[1] = 99;  // untouched unless solved
     Byte err = 77;
     SolveLinear(static_cast<std::int16_t>(c.A.size()), aCopy, bCopy, x, err);
     EXPECT_EQ(err, c.Err);

@@ -1,4 +1,4 @@
-#include "spline/local_spline.h"
+#include "lumaplot/spline/local_spline.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +48,9 @@ TEST(HermiteCoeffs, CollinearKnotsGiveAStraightLine) {
 // p(x1) = y1, p'(x1) = m1, p'(x2) = m2 and p(x2) = y2, over segments away from
 // the origin and with falling x.
 TEST(HermiteCoeffs, MeetsItsEndConditions) {
-  struct Segment { Real X1, Y1, X2, Y2, M1, M2; };
+  struct Segment {
+    Real X1, Y1, X2, Y2, M1, M2;
+  };
   const Segment segments[] = {
       {2, -1, 3.5, 4, 0.3, -2}, {-7, 0.5, -6.25, 0.75, 5, 5}, {10, 2, 9, 1, -1, 0.5}};
   for (const auto& s : segments) {

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/heap.h"
-#include "platform/keyboard.h"
-#include "plot/settings.h"
-#include "screen/errors.h"
-#include "spline/spline_plot.h"
+#include "lumaplot/platform/heap.h"
+#include "lumaplot/platform/keyboard.h"
+#include "lumaplot/plot/settings.h"
+#include "lumaplot/screen/errors.h"
+#include "lumaplot/spline/spline_plot.h"
 #include "spline/spline_test_support.h"
 
 namespace lumaplot {
@@ -46,23 +46,49 @@ TEST(MakeSplines, DataErrors) {
   const std::string notEnough = "* Fatal error * 21 * PlotSpline * Not enough dots";
   const std::string notAFunction = "* Fatal error * 22 * PlotSpline * Curve is not a function";
   const std::string tooMany = "* Fatal error * 19 * PlotSpline * Too many dots for global spline";
-  const std::string impossible = "* Fatal error * 20 * PlotSpline * Impossible to make global spline";
+  const std::string impossible =
+      "* Fatal error * 20 * PlotSpline * Impossible to make global spline";
   const DataErrorCase cases[] = {
       {"one valid row", {{0, M, 2}}, {{1, 1, M}}, false, 0.5, 0.5, notEnough.c_str()},
       {"no rows", {{}}, {{}}, false, 0.5, 0.5, notEnough.c_str()},
-      {"second curve short of dots", {{0, 1, 2}}, {{1, 2, 3}, {M, M, 3}}, false, 0.5, 0.5,
+      {"second curve short of dots",
+       {{0, 1, 2}},
+       {{1, 2, 3}, {M, M, 3}},
+       false,
+       0.5,
+       0.5,
        notEnough.c_str()},
-      {"equal X in consecutive valid rows", {{0, 1, M, 1, 2}}, {{0, 1, 1, 1, 0}}, false, 0.5, 0.5,
+      {"equal X in consecutive valid rows",
+       {{0, 1, M, 1, 2}},
+       {{0, 1, 1, 1, 0}},
+       false,
+       0.5,
+       0.5,
        notAFunction.c_str()},
-      {"one step back", {{0, 1, 3, 2, 4}}, {{0, 1, 1, 1, 0}}, false, 0.5, 0.5,
+      {"one step back",
+       {{0, 1, 3, 2, 4}},
+       {{0, 1, 1, 1, 0}},
+       false,
+       0.5,
+       0.5,
        notAFunction.c_str()},
       {"falling then rising", {{5, 4, 6}}, {{0, 1, 0}}, false, 0.5, 0.5, notAFunction.c_str()},
       {"31 valid knots", {Count(31)}, {Count(31)}, true, 0.5, 0.5, tooMany.c_str()},
-      {"31 valid knots among missing rows", {Count(34, 9)}, {Count(34)}, true, 0.5, 0.5,
+      {"31 valid knots among missing rows",
+       {Count(34, 9)},
+       {Count(34)},
+       true,
+       0.5,
+       0.5,
        tooMany.c_str()},
       {"two knots, both ratios 1", {{0, 1}}, {{0, 1}}, true, 1, 1, impossible.c_str()},
-      {"knots closer than the pivot threshold", {{0, 0.0000001, 0.0000002}}, {{0, 1, 0}}, true,
-       0.5, 0.5, impossible.c_str()},
+      {"knots closer than the pivot threshold",
+       {{0, 0.0000001, 0.0000002}},
+       {{0, 1, 0}},
+       true,
+       0.5,
+       0.5,
+       impossible.c_str()},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -142,9 +168,7 @@ TEST(PlotSpline, ColumnsPastTheBlockLimitAreRefused) {
         PlotSplineOn({Count(7937)}, {Count(7937)});
       },
       Reported(17));
-  const auto fits = testing::RunInChild([] {
-    PlotSplineOn({Count(8141)}, {Count(8141)});
-  });
+  const auto fits = testing::RunInChild([] { PlotSplineOn({Count(8141)}, {Count(8141)}); });
   EXPECT_TRUE(fits.ReturnedNormally) << fits.Stdout << fits.Stderr;
 }
 
@@ -152,7 +176,7 @@ TEST(PlotSpline, AHeapTooSmallForThePointsEndsInGetMemory) {
   ExpectSameEnding(
       [] {
         InitGraphMode();
-        SetHeapLimit(0);   // no block left once graphics mode holds its text buffer
+        SetHeapLimit(0);  // no block left once graphics mode holds its text buffer
         PlotSplineOn({{0, 1, 2}}, {{0, 1, 0}});
       },
       [] {

@@ -1,5 +1,7 @@
 // PlotSpline as a whole: the picture, the hooks and state put back, every
 // block released, and the demonstration's spline page.
+#include "lumaplot/spline/spline_plot.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,16 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/display.h"
-#include "platform/graph.h"
-#include "platform/heap.h"
-#include "platform/keyboard.h"
-#include "plot/attributes.h"
-#include "plot/limits.h"
-#include "plot/plot.h"
-#include "plot/settings.h"
-#include "screen/status_line.h"
-#include "spline/spline_plot.h"
+#include "lumaplot/platform/display.h"
+#include "lumaplot/platform/graph.h"
+#include "lumaplot/platform/heap.h"
+#include "lumaplot/platform/keyboard.h"
+#include "lumaplot/plot/attributes.h"
+#include "lumaplot/plot/limits.h"
+#include "lumaplot/plot/plot.h"
+#include "lumaplot/plot/settings.h"
+#include "lumaplot/screen/status_line.h"
 #include "spline/spline_test_support.h"
 #include "support/framebuffer_compare.h"
 
@@ -65,12 +66,18 @@ struct PictureCase {
 // overlaid by what Plot draws of the data without lines.
 TEST(PlotSpline, PictureIsTheCurvesThenTheDataMarkers) {
   const PictureCase cases[] = {
-      {"one X column, three curves, local", {{0, 1, 2, 3, 4, 5}},
-       {{0, 2, 1, 3, 2, 4}, {1, 1, 0, 0, 1, 1}, {-1, 3, -1, 3, -1, 3}}, false},
-      {"one X column, three curves, global", {{0, 1, 2, 3, 4, 5}},
-       {{0, 2, 1, 3, 2, 4}, {1, 1, 0, 0, 1, 1}, {-1, 3, -1, 3, -1, 3}}, true},
-      {"own X columns, one falling", {{0, 0.5, 2, 3}, {6, 4, 1, -1}},
-       {{5, 1, 4, 0}, {0, 2, -3, 1}}, false},
+      {"one X column, three curves, local",
+       {{0, 1, 2, 3, 4, 5}},
+       {{0, 2, 1, 3, 2, 4}, {1, 1, 0, 0, 1, 1}, {-1, 3, -1, 3, -1, 3}},
+       false},
+      {"one X column, three curves, global",
+       {{0, 1, 2, 3, 4, 5}},
+       {{0, 2, 1, 3, 2, 4}, {1, 1, 0, 0, 1, 1}, {-1, 3, -1, 3, -1, 3}},
+       true},
+      {"own X columns, one falling",
+       {{0, 0.5, 2, 3}, {6, 4, 1, -1}},
+       {{5, 1, 4, 0}, {0, 2, -3, 1}},
+       false},
       {"missing points inside", {{0, 1, M, 3, 4}}, {{1, 3, 2, M, 0}}, true},
   };
   for (const auto& c : cases) {

@@ -7,10 +7,10 @@
 #include <cmath>
 #include <vector>
 
-#include "plot/settings.h"
-#include "screen/errors.h"
-#include "spline/global_spline.h"
-#include "spline/local_spline.h"
+#include "lumaplot/plot/settings.h"
+#include "lumaplot/screen/errors.h"
+#include "lumaplot/spline/global_spline.h"
+#include "lumaplot/spline/local_spline.h"
 #include "spline/spline_test_support.h"
 
 namespace lumaplot {
@@ -24,7 +24,7 @@ using testing::StoredPoints;
 constexpr Real M = MissingValue;
 
 TEST(MakeSplines, LocalWorkedExample) {
-  SplineSteps = 4;   // step 0.5
+  SplineSteps = 4;  // step 0.5
   const HostColumns x = Columns({{0, 1, 2}});
   const HostColumns y = Columns({{0, 1, 0}});
   BuildSplines(x, y);
@@ -47,7 +47,7 @@ TEST(MakeSplines, GlobalWorkedExample) {
   ASSERT_EQ(ys.size(), 5u);
   EXPECT_DOUBLE_EQ(ys[1], 0.725);
   EXPECT_DOUBLE_EQ(ys[3], 0.725);
-  EXPECT_EQ(ys[2], 1);   // the knot itself
+  EXPECT_EQ(ys[2], 1);  // the knot itself
   ReleaseSplines();
 }
 
@@ -171,7 +171,7 @@ TEST(MakeSplines, OwnXColumnPerCurve) {
 // Exact steps: the bound N + SplineSteps - 1 is reached when no step lands on
 // a knot.
 TEST(MakeSplines, ReachesTheExactBound) {
-  SplineSteps = 4;   // step 1
+  SplineSteps = 4;  // step 1
   const HostColumns x = Columns({{0, 0.5, 4}});
   const HostColumns y = Columns({{0, 1, 0}});
   BuildSplines(x, y);
@@ -220,7 +220,7 @@ TEST(MakeSplines, ThirtyValidKnotsMakeAGlobalSpline) {
   GlobalSpline = true;
   std::vector<Real> xs, ys;
   for (int k = 1; k <= 34; ++k) {
-    xs.push_back(k % 8 == 0 ? M : k);   // 4 missing rows
+    xs.push_back(k % 8 == 0 ? M : k);  // 4 missing rows
     ys.push_back(std::sin(k));
   }
   const HostColumns x = Columns({xs});

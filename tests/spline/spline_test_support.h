@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/keyboard.h"
+#include "lumaplot/platform/keyboard.h"
+#include "lumaplot/screen/status_line.h"
+#include "lumaplot/spline/spline_plot.h"
 #include "plot/plot_test_support.h"
-#include "screen/status_line.h"
-#include "spline/spline_plot.h"
 
 namespace lumaplot::testing {
 
@@ -41,8 +41,8 @@ inline void BuildSplines(const HostColumns& x, const HostColumns& y) {
 struct EndedScreen {
   bool Exited = false;
   int ExitStatus = -1;
-  std::string Png;      // the snapshot taken at the last wait for a key
-  std::string Output;   // the child's standard output and error, for messages
+  std::string Png;     // the snapshot taken at the last wait for a key
+  std::string Output;  // the child's standard output and error, for messages
 };
 
 // Runs body in a child that answers the first wait with Enter and writes a

@@ -30,11 +30,21 @@ void Collect(pid_t pid, int inFd, const std::string& input, int outFd, int errFd
     pollfd fds[3];
     int n = 0;
     int outIdx = -1, errIdx = -1, inIdx = -1;
-    if (outFd >= 0) { fds[n] = {outFd, POLLIN, 0}; outIdx = n++; }
-    if (errFd >= 0) { fds[n] = {errFd, POLLIN, 0}; errIdx = n++; }
-    if (inFd >= 0) { fds[n] = {inFd, POLLOUT, 0}; inIdx = n++; }
+    if (outFd >= 0) {
+      fds[n] = {outFd, POLLIN, 0};
+      outIdx = n++;
+    }
+    if (errFd >= 0) {
+      fds[n] = {errFd, POLLIN, 0};
+      errIdx = n++;
+    }
+    if (inFd >= 0) {
+      fds[n] = {inFd, POLLOUT, 0};
+      inIdx = n++;
+    }
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now()).count();
+                          deadline - std::chrono::steady_clock::now())
+                          .count();
     if (left <= 0) {
       if (!killed) kill(pid, SIGKILL);
       killed = true;
@@ -45,16 +55,26 @@ void Collect(pid_t pid, int inFd, const std::string& input, int outFd, int errFd
     auto drain = [&](int idx, int& fd, std::string& into) {
       if (idx < 0 || !(fds[idx].revents & (POLLIN | POLLHUP | POLLERR))) return;
       ssize_t got = read(fd, buf, sizeof buf);
-      if (got <= 0) { close(fd); fd = -1; } else { into.append(buf, static_cast<size_t>(got)); }
+      if (got <= 0) {
+        close(fd);
+        fd = -1;
+      } else {
+        into.append(buf, static_cast<size_t>(got));
+      }
     };
     drain(outIdx, outFd, result.Stdout);
     drain(errIdx, errFd, result.Stderr);
     if (inIdx >= 0 && (fds[inIdx].revents & (POLLOUT | POLLERR | POLLHUP))) {
       ssize_t put = write(inFd, input.data() + written, input.size() - written);
-      if (put <= 0) { close(inFd); inFd = -1; }
-      else {
+      if (put <= 0) {
+        close(inFd);
+        inFd = -1;
+      } else {
         written += static_cast<size_t>(put);
-        if (written == input.size()) { close(inFd); inFd = -1; }
+        if (written == input.size()) {
+          close(inFd);
+          inFd = -1;
+        }
       }
     }
   }

@@ -9,12 +9,12 @@
 namespace lumaplot::testing {
 
 struct ChildResult {
-  bool Exited = false;      // ended by exit(), not by a signal
-  int ExitStatus = -1;      // valid when Exited
-  int Signal = 0;           // valid when not Exited
+  bool Exited = false;  // ended by exit(), not by a signal
+  int ExitStatus = -1;  // valid when Exited
+  int Signal = 0;       // valid when not Exited
   std::string Stdout;
   std::string Stderr;
-  bool ReturnedNormally = false;   // body returned instead of ending the program
+  bool ReturnedNormally = false;  // body returned instead of ending the program
 };
 
 // Forks; in the child, standard input is `input` (a pipe closed after it),

@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "platform/framebuffer.h"
+#include "lumaplot/platform/framebuffer.h"
 
 namespace lumaplot::testing {
 

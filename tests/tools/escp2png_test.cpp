@@ -2,11 +2,11 @@
 // come out as dots where the screen has pixels; anything else is refused.
 #include <gtest/gtest.h>
 
-#include "platform/framebuffer.h"
-#include "platform/keyboard.h"
-#include "platform/printer_port.h"
+#include "lumaplot/platform/framebuffer.h"
+#include "lumaplot/platform/keyboard.h"
+#include "lumaplot/platform/printer_port.h"
+#include "lumaplot/screen/printing.h"
 #include "printout.h"
-#include "screen/printing.h"
 #include "tools_test_support.h"
 
 namespace lumaplot {
@@ -72,7 +72,8 @@ TEST(Escp2Png, SingleAndTwiceShowEveryPixelAboveTheStatusLine) {
       for (int x = 0; x < fb.Width; ++x) {
         const bool dot = fb.Pixels[static_cast<std::size_t>(y) * fb.Width + x] != 0;
         const std::uint8_t want = dot ? c.Ink : tools::PaperWhite;
-        if (PaperAt(png, x, y, 8) != want && wrong++ == 0) ADD_FAILURE() << "first wrong dot at " << x << "," << y;
+        if (PaperAt(png, x, y, 8) != want && wrong++ == 0)
+          ADD_FAILURE() << "first wrong dot at " << x << "," << y;
       }
     }
     EXPECT_EQ(wrong, 0);
@@ -84,7 +85,7 @@ TEST(Escp2Png, SingleAndTwiceShowEveryPixelAboveTheStatusLine) {
 TEST(Escp2Png, EachDensityPlacesColumnsAtItsPitch) {
   struct Case {
     Byte Density;
-    int Pitch;   // 720ths of an inch per column
+    int Pitch;  // 720ths of an inch per column
   };
   const Case cases[] = {{6, 8}, {1, 6}, {2, 6}, {3, 3}, {4, 9}, {0, 9}, {8, 6}};
   ToolScratch dir;
@@ -101,7 +102,8 @@ TEST(Escp2Png, EachDensityPlacesColumnsAtItsPitch) {
     SCOPED_TRACE(static_cast<int>(c.Density));
     const RgbImage png = Render(dir, PrintThroughMenu(dir / "lpt1.prn", "Enter", c.Density));
     for (const int x : {100, 600}) {
-      for (int y = 0; y < 8; ++y) EXPECT_EQ(PaperAt(png, x, y, c.Pitch), tools::StruckOnce) << x << "," << y;
+      for (int y = 0; y < 8; ++y)
+        EXPECT_EQ(PaperAt(png, x, y, c.Pitch), tools::StruckOnce) << x << "," << y;
       EXPECT_EQ(PaperAt(png, x + 2, 3, c.Pitch), tools::PaperWhite);
       EXPECT_EQ(PaperAt(png, x - 2, 3, c.Pitch), tools::PaperWhite);
     }
@@ -118,11 +120,11 @@ TEST(Escp2Png, DenseColumnsOfOnePassStrikeOnce) {
   SetViewPort(0, 0, GetMaxX(), GetMaxY(), ClipOn);
   ClearDevice();
   SetFillStyle(SolidFill, 15);
-  Bar(0, 24, GetMaxX(), 31);   // band 3, every column, every pin
+  Bar(0, 24, GetMaxX(), 31);  // band 3, every column, every pin
   for (const Passes& c : BothPasses) {
     SCOPED_TRACE(c.Keys);
     const RgbImage png = Render(dir, PrintThroughMenu(dir / "lpt1.prn", c.Keys, 3));
-    const int right = 640 * 3 * tools::PaperDpi / 720;   // 2 2/3 inches
+    const int right = 640 * 3 * tools::PaperDpi / 720;  // 2 2/3 inches
     for (int x = 0; x < right; ++x) ASSERT_EQ(png.At(x, 24 * 3 + 4).R, c.Ink) << x;
     EXPECT_EQ(png.At(right, 24 * 3 + 4).R, tools::PaperWhite);
   }
@@ -135,16 +137,16 @@ TEST(Escp2Png, LineSpacingFormFeedAndAppendedPrintoutsMakeWholePages) {
   const Bytes band = {27, '*', 6, 2, 0, 0x80, 0x01, 13};
   Bytes file = {27, '3', 24};
   file.insert(file.end(), band.begin(), band.end());
-  file.push_back(10);                                   // 24/216 inch down
+  file.push_back(10);  // 24/216 inch down
   file.insert(file.end(), band.begin(), band.end());
-  file.insert(file.end(), {27, '2', 10, 12});           // 1/6 inch, then the next page
+  file.insert(file.end(), {27, '2', 10, 12});  // 1/6 inch, then the next page
   file.insert(file.end(), band.begin(), band.end());
   const RgbImage png = Render(dir, file);
   ASSERT_EQ(png.Height, 2 * tools::PaperPageRows);
   for (const int top : {0, 24, tools::PaperPageRows}) {
     SCOPED_TRACE(top);
-    EXPECT_EQ(png.At(0, top + 1).R, tools::StruckOnce);        // column 0, top pin
-    EXPECT_EQ(png.At(0, top + 4).R, tools::PaperWhite);        // column 0, second pin
+    EXPECT_EQ(png.At(0, top + 1).R, tools::StruckOnce);          // column 0, top pin
+    EXPECT_EQ(png.At(0, top + 4).R, tools::PaperWhite);          // column 0, second pin
     EXPECT_EQ(png.At(3, top + 7 * 3 + 1).R, tools::StruckOnce);  // column 1, bottom pin
   }
   EXPECT_EQ(png.At(0, 48 + 1).R, tools::PaperWhite);
@@ -164,7 +166,9 @@ TEST(Escp2Png, DamagedFilesAreRefusedWithTheirPlace) {
       {"text", {'H', 'i'}, "at byte 0: byte 0x48 ('H') is not part of a bit-image printout"},
       {"unknown command", {27, '3', 24, 27, 'Q'}, "at byte 3: ESC 0x51 ('Q') is no command"},
       {"mode 7", {27, '*', 7, 1, 0, 0}, "ESC \"*\" 7 is no bit-image density"},
-      {"cut in the columns", {27, '*', 6, 128, 2, 1, 2, 3}, "announces 640 column bytes, the file ends after 3"},
+      {"cut in the columns",
+       {27, '*', 6, 128, 2, 1, 2, 3},
+       "announces 640 column bytes, the file ends after 3"},
       {"cut in the count", {27, 'L', 5}, "ends before the bit-image column count"},
       {"cut after ESC", {13, 10, 27}, "at byte 2: the file ends inside a printer command"},
       {"cut in ESC 3", {27, '3'}, "the file ends inside ESC \"3\""},

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "platform/framebuffer.h"
-#include "screen/image_files.h"
-#include "screen/run_length.h"
+#include "lumaplot/platform/framebuffer.h"
+#include "lumaplot/screen/image_files.h"
+#include "lumaplot/screen/run_length.h"
 #include "tools_test_support.h"
 
 namespace lumaplot {
@@ -41,8 +41,11 @@ TEST(Scr2Png, EveryAdapterGivesItsPixelsInItsColours) {
     int wrong = 0;
     for (int y = 0; y < fb.Height; ++y) {
       for (int x = 0; x < fb.Width; ++x) {
-        const Rgb want = y < stored ? IndexToRgb(fb, fb.Pixels[static_cast<std::size_t>(y) * fb.Width + x]) : Rgb{};
-        if (!(png.At(x, y) == want) && wrong++ == 0) ADD_FAILURE() << "first wrong pixel at " << x << "," << y;
+        const Rgb want = y < stored
+                             ? IndexToRgb(fb, fb.Pixels[static_cast<std::size_t>(y) * fb.Width + x])
+                             : Rgb{};
+        if (!(png.At(x, y) == want) && wrong++ == 0)
+          ADD_FAILURE() << "first wrong pixel at " << x << "," << y;
       }
     }
     EXPECT_EQ(wrong, 0);
@@ -65,7 +68,7 @@ TEST(Scr2Png, TwoColourAdaptersAreBlackAndWhiteAndSixteenColoursUseThePalette) {
     ASSERT_EQ(result.ExitStatus, 0) << result.Stderr;
   }
   RgbImage cga, ega;
-  ASSERT_TRUE(ReadPng(dir / "cga.png", cga));   // the default name: .scr replaced by .png
+  ASSERT_TRUE(ReadPng(dir / "cga.png", cga));  // the default name: .scr replaced by .png
   ASSERT_TRUE(ReadPng(dir / "ega.png", ega));
   EXPECT_EQ(cga.At(5, 6), (Rgb{255, 255, 255}));
   EXPECT_EQ(cga.At(6, 6), (Rgb{0, 0, 0}));
@@ -77,14 +80,16 @@ TEST(Scr2Png, TwoColourAdaptersAreBlackAndWhiteAndSixteenColoursUseThePalette) {
 Bytes CraftedScreenFile(const AdapterInfo& a) {
   const int rows = a.Height / 10;
   const std::size_t size = ImageHeaderSize + static_cast<std::size_t>(a.Width) * rows;
-  Bytes file = {5, 'I', 'M', 'A', 'G', 'E', static_cast<Byte>(a.Driver), 0, static_cast<Byte>(a.Mode), 0};
+  Bytes file = {
+      5, 'I', 'M', 'A', 'G', 'E', static_cast<Byte>(a.Driver), 0, static_cast<Byte>(a.Mode), 0};
   file.resize(30);
   for (int k = 0; k < 10; ++k) {
     Bytes block(size);
     block[0] = static_cast<Byte>(a.Width & 0xFF);
     block[1] = static_cast<Byte>(a.Width >> 8);
     block[2] = static_cast<Byte>(rows);
-    for (std::size_t i = ImageHeaderSize; i < size; ++i) block[i] = static_cast<Byte>((i / 3) * 7 + k);
+    for (std::size_t i = ImageHeaderSize; i < size; ++i)
+      block[i] = static_cast<Byte>((i / 3) * 7 + k);
     Bytes packed(PackedCapacity(size));
     std::uint16_t length = 0;
     PackRuns(packed.data(), block.data(), static_cast<std::uint16_t>(size), length);
@@ -136,11 +141,23 @@ TEST(Scr2Png, DamagedFilesAreRefusedWithAReason) {
       {"tag length 4", with([](Bytes& b) { b[0] = 4; }), "IMAGE tag"},
       {"another tag", with([](Bytes& b) { b[1] = 'i'; }), "IMAGE tag"},
       {"unknown driver", with([](Bytes& b) { b[6] = 42; }), "driver 42 mode 1"},
-      {"count too large", with([](Bytes& b) { b[10] = 0xFF; b[11] = 0xFF; }), "strip 1 is said to be 65535"},
-      {"count of 1", with([](Bytes& b) { b[12] = 1; b[13] = 0; }), "strip 2 is said to be 1"},
+      {"count too large", with([](Bytes& b) {
+         b[10] = 0xFF;
+         b[11] = 0xFF;
+       }),
+       "strip 1 is said to be 65535"},
+      {"count of 1", with([](Bytes& b) {
+         b[12] = 1;
+         b[13] = 0;
+       }),
+       "strip 2 is said to be 1"},
       {"last strip cut", Bytes(good.begin(), good.end() - 3), "truncated"},
       {"one byte more", with([](Bytes& b) { b.push_back(0); }), "1 bytes follow the last strip"},
-      {"strip bytes changed", with([](Bytes& b) { b[30] ^= 0x55; b[31] ^= 0x55; }), "strip 1"},
+      {"strip bytes changed", with([](Bytes& b) {
+         b[30] ^= 0x55;
+         b[31] ^= 0x55;
+       }),
+       "strip 1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -186,7 +203,9 @@ TEST(Scr2Png, AnUnwritablePictureIsReported) {
   SavedScreenOf("ega", dir / "plot.scr");
   const auto result = RunTool(Scr2Png, {dir / "plot.scr", dir / "no-such-dir/plot.png"});
   EXPECT_EQ(result.ExitStatus, 1);
-  EXPECT_NE(result.Stderr.find("scr2png: " + dir / "no-such-dir/plot.png" + ": "), std::string::npos) << result.Stderr;
+  EXPECT_NE(result.Stderr.find("scr2png: " + dir / "no-such-dir/plot.png" + ": "),
+            std::string::npos)
+      << result.Stderr;
 }
 
 }  // namespace

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/graph.h"
-#include "platform/png_writer.h"
-#include "plot/settings.h"
-#include "screen/status_line.h"
+#include "lumaplot/platform/graph.h"
+#include "lumaplot/platform/png_writer.h"
+#include "lumaplot/plot/settings.h"
+#include "lumaplot/screen/status_line.h"
 #include "support/child_process.h"
 
 namespace lumaplot::testing {
@@ -26,7 +26,8 @@ using Bytes = std::vector<std::uint8_t>;
 class ToolScratch {
  public:
   ToolScratch() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "lumaplot-tools-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "lumaplot-tools-XXXXXX").string();
     path_ = ::mkdtemp(pattern.data());
   }
   ~ToolScratch() {
@@ -45,8 +46,9 @@ inline Bytes ReadBytes(const std::string& path) {
 }
 
 inline void WriteBytes(const std::string& path, const Bytes& bytes) {
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                              static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
 }
 
 inline ChildResult RunTool(const char* tool, const std::vector<std::string>& args) {

@@ -1,6 +1,6 @@
 // InitWindow and DPlot: the windows, the order of the host's calls, the start
 // points, the curves' slots, pausing and stopping, and the pictures.
-#include "windows/function_windows.h"
+#include "lumaplot/windows/function_windows.h"
 
 #include <gtest/gtest.h>
 
@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/display.h"
-#include "platform/graph.h"
-#include "platform/keyboard.h"
-#include "plot/attributes.h"
-#include "plot/axes.h"
-#include "plot/data_hooks.h"
-#include "plot/settings.h"
-#include "screen/errors.h"
-#include "screen/status_line.h"
+#include "lumaplot/platform/display.h"
+#include "lumaplot/platform/graph.h"
+#include "lumaplot/platform/keyboard.h"
+#include "lumaplot/plot/attributes.h"
+#include "lumaplot/plot/axes.h"
+#include "lumaplot/plot/data_hooks.h"
+#include "lumaplot/plot/settings.h"
+#include "lumaplot/screen/errors.h"
+#include "lumaplot/screen/status_line.h"
 #include "spline/spline_test_support.h"
 #include "support/framebuffer_compare.h"
 #include "windows/walk_functions.h"
@@ -31,7 +31,7 @@ using testing::ExpectSameEnding;
 // [SECTION] Host functions that log their calls
 
 std::vector<std::string> calls;
-std::vector<std::int32_t> stepsOf(17, 0);   // steps of function f, from NRowY
+std::vector<std::int32_t> stepsOf(17, 0);  // steps of function f, from NRowY
 
 std::int32_t StepsOf(const void*, std::int32_t f) { return stepsOf.at(f); }
 
@@ -104,8 +104,8 @@ TEST(InitWindow, WhileHeldTakesOverThePicturesMapping) {
   EXPECT_EQ(WindowTable[2].BoxRight, first.BoxRight);
 }
 
-std::function<void()> Reported(const char* routine, std::uint16_t code,
-                               const std::function<void()>& before = [] {}) {
+std::function<void()> Reported(
+    const char* routine, std::uint16_t code, const std::function<void()>& before = [] {}) {
   return [=] {
     InitGraphMode();
     before();
@@ -124,9 +124,16 @@ struct ErrorCase {
 
 TEST(InitWindow, Errors) {
   const ErrorCase cases[] = {
-      {"a 17th window", [] { InitGraphMode(); DefineWindows(17); },
+      {"a 17th window",
+       [] {
+         InitGraphMode();
+         DefineWindows(17);
+       },
        Reported("InitWindow", ErrTooManyWindows, [] { DefineWindows(16); })},
-      {"function 17", [] { InitWindow(0, 0, 1, 1, {1, 17}); },
+      {"function 17",
+       [] {
+         InitWindow(0, 0, 1, 1, {1, 17});
+       },
        Reported("InitWindow", ErrInvalidFunctionNumber)},
       {"function 255", [] { InitWindow(0, 0, 1, 1, {255}); },
        Reported("InitWindow", ErrInvalidFunctionNumber)},
@@ -170,8 +177,12 @@ TEST(InitWindow, MoreThan16CurvesInAllAreRefused) {
 // [SECTION] DPlot
 
 TEST(DPlot, WithoutWindowsIsRefused) {
-  ExpectSameEnding([] { InitGraphMode(); DPlot(LoggedX, LoggedY); },
-                   Reported("DPlot", ErrWindowsNotInitialised));
+  ExpectSameEnding(
+      [] {
+        InitGraphMode();
+        DPlot(LoggedX, LoggedY);
+      },
+      Reported("DPlot", ErrWindowsNotInitialised));
   // The windows are used up by a DPlot.
   ExpectSameEnding(
       [] {
@@ -270,7 +281,7 @@ TEST(DPlot, PausingAndStopping) {
     EXPECT_EQ(drawn, 1);
     if (c.Stops) {
       EXPECT_LT(n, 12u);
-      EXPECT_GE(n, 4u);   // the start point and at least one step
+      EXPECT_GE(n, 4u);  // the start point and at least one step
     } else {
       EXPECT_EQ(n, 12u);
     }
@@ -281,7 +292,7 @@ TEST(DPlot, PausingAndStopping) {
 
 Real PathX(std::int32_t t, std::int32_t) { return t - 1.0; }
 Real PathY(std::int32_t t, std::int32_t) {
-  if (t == 3) SetCurveColors("1", "4");   // read again for the following segments
+  if (t == 3) SetCurveColors("1", "4");  // read again for the following segments
   return 0;
 }
 
@@ -301,8 +312,8 @@ TEST(DPlot, AttributesAreReadForEverySegment) {
     YScale = w.YScale;
     return testing::PixelAt(w.BoxLeft + XToPixel(x), w.BoxTop + YToPixel(0));
   };
-  EXPECT_EQ(colourAt(0.5), 2);   // segment 1 -> 2, drawn before the change
-  EXPECT_EQ(colourAt(1.5), 4);   // segment 2 -> 3, after FuncY(3) changed it
+  EXPECT_EQ(colourAt(0.5), 2);  // segment 1 -> 2, drawn before the change
+  EXPECT_EQ(colourAt(1.5), 4);  // segment 2 -> 3, after FuncY(3) changed it
   EXPECT_EQ(colourAt(3.5), 4);
 }
 
@@ -330,8 +341,8 @@ TEST(DPlot, ClipsSegmentsToTheBoxAndMarkersToTheWidenedBox) {
     for (int x = 0; x < fb.Width; ++x) {
       const int c = fb.Pixels[std::size_t(y) * fb.Width + x];
       const bool inBox = x >= w.BoxLeft && x <= w.BoxRight && y >= w.BoxTop && y <= w.BoxBottom;
-      const bool inWide = x >= w.BoxLeft - 4 && x <= w.BoxRight + 4 && y >= w.BoxTop - 4 &&
-                          y <= w.BoxBottom + 4;
+      const bool inWide =
+          x >= w.BoxLeft - 4 && x <= w.BoxRight + 4 && y >= w.BoxTop - 4 && y <= w.BoxBottom + 4;
       if (c == 5 && !inBox) ++outsideBox;
       if (c == 6 && !inWide) ++outsideWidened;
       if (c == 5 && inBox) ++lineInside;
@@ -344,7 +355,7 @@ TEST(DPlot, ClipsSegmentsToTheBoxAndMarkersToTheWidenedBox) {
   XScale = w.XScale;
   YScale = w.YScale;
   const int y0 = w.BoxTop + YToPixel(0);
-  EXPECT_EQ(testing::PixelAt(w.BoxLeft + XToPixel(0.7), y0), 5);   // segment 3 -> 4
+  EXPECT_EQ(testing::PixelAt(w.BoxLeft + XToPixel(0.7), y0), 5);  // segment 3 -> 4
   EXPECT_GT(lineInside, 0);
 }
 

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/types.h"
-#include "plot/attributes.h"
+#include "lumaplot/platform/types.h"
+#include "lumaplot/plot/attributes.h"
 
 namespace lumaplot::testing {
 
