@@ -13,6 +13,7 @@
 #include "lumaplot/platform/framebuffer.h"
 #include "lumaplot/platform/graph.h"
 #include "lumaplot/platform/keyboard.h"
+#include "lumaplot/platform/palette_png.h"
 #include "lumaplot/platform/png_writer.h"
 
 namespace lumaplot {

@@ -150,6 +150,64 @@ BENCHMARK(BM_CurveLineScaling)
     ->Arg(10'000'000)
     ->Unit(benchmark::kMillisecond);
 
+// A curve of noise: nearly every point lands on a new pixel, so the line is
+// a segment per point (the dense curve above draws one per few hundred).
+const Trace& NoisyTrace() {
+  static const Trace trace = [] {
+    Trace t;
+    const std::size_t n = 1'000'000;
+    t.T.resize(n);
+    t.V.resize(n);
+    std::uint32_t r = 12345;
+    for (std::size_t i = 0; i < n; ++i) {
+      r = r * 1664525u + 1013904223u;
+      t.T[i] = Real(i);
+      t.V[i] = std::sin(i * 2e-5) + 0.02 * Real(r >> 8) / Real(1u << 24);
+    }
+    return t;
+  }();
+  return trace;
+}
+
+void BM_CurveLineNoise(benchmark::State& state) {
+  const Trace& trace = NoisyTrace();
+  PrepareTrace(trace);
+  const Byte style = Byte(state.range(0));
+  for (auto _ : state) DrawCurveLine(1, 1, 14, 1, style);
+  state.SetItemsProcessed(state.iterations() * std::int64_t(trace.T.size()));
+}
+BENCHMARK(BM_CurveLineNoise)->ArgName("style")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The limits pass of Plot: X and Y scanned, both per point.
+void BM_FindLimitsTenMillionPoints(benchmark::State& state) {
+  const Trace& trace = LongTrace();
+  PrepareTrace(trace);
+  for (auto _ : state) {
+    XMin = XMax = YMin = YMax = MissingValue;
+    FindLimits(XMin, XMax, &trace, 1, 1, NRowX, GetMX);
+    FindLimits(YMin, YMax, &trace, 1, 1, NRowY, GetMY);
+    benchmark::DoNotOptimize(YMax);
+  }
+  state.SetItemsProcessed(state.iterations() * std::int64_t(trace.T.size()));
+}
+BENCHMARK(BM_FindLimitsTenMillionPoints)->Unit(benchmark::kMillisecond);
+
+// Both passes as Plot runs them: limits, then the whole picture (axes and the line).
+void BM_PlotPassesTenMillionPoints(benchmark::State& state) {
+  const Trace& trace = LongTrace();
+  PrepareTrace(trace);
+  SetMarkerTypes("1..16", "0");
+  SetCurveStyles("1..16", "1");
+  for (auto _ : state) {
+    XMin = XMax = YMin = YMax = MissingValue;
+    FindLimits(XMin, XMax, &trace, 1, 1, NRowX, GetMX);
+    FindLimits(YMin, YMax, &trace, 1, 1, NRowY, GetMY);
+    DrawPlot();
+  }
+  state.SetItemsProcessed(state.iterations() * std::int64_t(trace.T.size()));
+}
+BENCHMARK(BM_PlotPassesTenMillionPoints)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace lumaplot
 

@@ -1,58 +1,142 @@
-// A host's PNG picture of the screen (SaveScreenPng): a plot-like EGA screen
-// and a screen of noise, which compresses worst.
+// A host's PNG picture of the screen (SaveScreenPng) on real plot screens, as
+// the plot menu leaves them: the demonstration's first line plot and its
+// histogram (hatched bars, the hardest to compress quickly). Beside it, in
+// the same run, the encoder alone with each compressor, and the writer it
+// replaced (libpng's simplified API, zlib level 6), so that figures compare as
+// ratios on a busy machine.
 #include <benchmark/benchmark.h>
+#include <png.h>
 #include <unistd.h>
 
+#include <array>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
-#include "lumaplot/platform/graph.h"
+#include "lumaplot/charts/histogram.h"
+#include "lumaplot/matrix/real_matrix.h"
+#include "lumaplot/platform/framebuffer.h"
+#include "lumaplot/platform/keyboard.h"
+#include "lumaplot/platform/palette_png.h"
+#include "lumaplot/plot/attributes.h"
+#include "lumaplot/plot/plot.h"
 #include "lumaplot/plot/settings.h"
 #include "lumaplot/screen/screen_png.h"
-#include "lumaplot/screen/status_line.h"
 
 namespace lumaplot {
 namespace {
 
-void StartScreen(bool noise) {
+enum class PlotScreen { LinePlot = 0, Histogram = 1 };
+
+// Draws the screen through the routine a host calls; the plot menu takes one
+// Enter (Continue) and leaves its status line on the screen.
+void DrawScreen(PlotScreen which) {
   setenv("LUMAPLOT_DISPLAY", "headless", 1);
-  InitGraphMode();
-  FullViewPort();
-  ClearDevice();
-  if (noise) {
-    for (int y = 0; y <= GetMaxY(); ++y) {
-      for (int x = 0; x <= GetMaxX(); ++x) PutPixel(x, y, (x * 7 + y * 13 + (x * y) % 11) % 16);
+  InstallMatrixHooks();
+  UseKeyScript("Enter");
+  RealMatrix x, y;
+  if (which == PlotScreen::LinePlot) {
+    MakeArray(x, 25, 16);
+    MakeArray(y, 25, 16);
+    for (std::uint16_t i = 1; i <= 16; ++i)
+      for (std::uint16_t j = 1; j <= 25; ++j) {
+        LetA(x, j, i, 4.8 * j - 0.3 * i);
+        LetA(y, j, i, 0.8 * (i + 20) * std::sin(i * j / 60.0));
+      }
+    SetMarkerTypes("1..16", "0");
+    SetCurveStyles("1..16", "1");
+    SetLabels("Plot(X,Y) Procedure.      Lumaplot 3.0", "Label X", "Label Y");
+    Plot(x, y);
+  } else {
+    MakeArray(x, 100, 1);
+    std::uint32_t r = 1988;
+    for (std::uint16_t j = 1; j <= 100; ++j) {
+      r = r * 1664525u + 1013904223u;
+      LetA(x, j, 1, Real(r >> 8) / Real(1u << 24) * (j - 20));
     }
-    return;
+    SetLabels("Frequency Histogram", "", "");
+    Hist(x, 1);
   }
-  SetColor(15);
-  Rectangle(40, 20, 620, 320);
-  SetLineStyle(DottedLn, 0, NormWidth);
-  for (int x = 100; x < 620; x += 60) Line(x, 20, x, 320);
-  SetLineStyle(SolidLn, 0, NormWidth);
-  for (int c = 0; c < 8; ++c) {
-    SetColor(9 + c % 7);
-    MoveTo(40, 300 - c * 30);
-    for (int x = 40; x <= 620; x += 4) LineTo(x, 300 - c * 30 - (x * (c + 1)) % 90);
-  }
-  OutTextXY(300, 5, "Plot(X,Y) Procedure.");
 }
 
+std::string ScratchPath() {
+  return (std::filesystem::temp_directory_path() /
+          ("lumaplot-bench-" + std::to_string(getpid()) + ".png"))
+      .string();
+}
+
+// The whole call: encoding and writing the file, replacing the last one.
 void BM_SaveScreenPng(benchmark::State& state) {
-  StartScreen(state.range(0) != 0);
-  const std::string path = (std::filesystem::temp_directory_path() /
-                            ("lumaplot-bench-" + std::to_string(getpid()) + ".png"))
-                               .string();
+  DrawScreen(PlotScreen(state.range(0)));
+  const std::string path = ScratchPath();
   for (auto _ : state) {
     if (!SaveScreenPng(path)) state.SkipWithError("SaveScreenPng failed");
   }
-  state.SetItemsProcessed(state.iterations());
   state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
   std::filesystem::remove(path);
   CloseGraphMode();
 }
-BENCHMARK(BM_SaveScreenPng)->ArgName("noise")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveScreenPng)->ArgName("histogram")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The encoder alone, in memory: 0 the default compressor, 1 zlib's run-length one.
+void BM_EncodeScreenPng(benchmark::State& state) {
+  DrawScreen(PlotScreen(state.range(0)));
+  const PngCompressor compress = state.range(1) == 0 ? CompressPngPixels : CompressPngPixelsZlibRle;
+  std::vector<std::uint8_t> file;
+  for (auto _ : state) {
+    if (!EncodeScreenPng(Screen(), file, compress)) state.SkipWithError("encoding failed");
+    benchmark::DoNotOptimize(file.data());
+  }
+  state.counters["bytes"] = static_cast<double>(file.size());
+  CloseGraphMode();
+}
+BENCHMARK(BM_EncodeScreenPng)
+    ->ArgNames({"histogram", "zlib_rle"})
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMicrosecond);
+
+// What the snapshots were written with before: libpng's simplified API, a
+// palette picture at zlib's level 6, into memory.
+void BM_EncodeScreenLibpng(benchmark::State& state) {
+  DrawScreen(PlotScreen(state.range(0)));
+  const Framebuffer& fb = Screen();
+  std::array<std::uint8_t, 16 * 3> colormap{};
+  for (int i = 0; i <= fb.MaxColor; ++i) {
+    const Rgb c = IndexToRgb(fb, static_cast<std::uint8_t>(i));
+    colormap[std::size_t(3 * i)] = c.R;
+    colormap[std::size_t(3 * i + 1)] = c.G;
+    colormap[std::size_t(3 * i + 2)] = c.B;
+  }
+  std::vector<std::uint8_t> file(1 << 20);
+  png_alloc_size_t size = 0;
+  for (auto _ : state) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    png.width = static_cast<png_uint_32>(fb.Width);
+    png.height = static_cast<png_uint_32>(fb.Height);
+    png.format = PNG_FORMAT_RGB_COLORMAP;
+    png.colormap_entries = static_cast<png_uint_32>(fb.MaxColor + 1);
+    size = file.size();
+    if (!png_image_write_to_memory(&png, file.data(), &size, 0, fb.Pixels.data(), 0,
+                                   colormap.data()))
+      state.SkipWithError("libpng failed");
+    png_image_free(&png);
+  }
+  state.counters["bytes"] = static_cast<double>(size);
+  CloseGraphMode();
+}
+BENCHMARK(BM_EncodeScreenLibpng)
+    ->ArgName("histogram")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace lumaplot
+
+BENCHMARK_MAIN();

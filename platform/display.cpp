@@ -3,8 +3,6 @@
 // waits and polls.
 #include "lumaplot/platform/display.h"
 
-#include <png.h>
-
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -13,7 +11,6 @@
 
 #include "lumaplot/platform/display_backend.h"
 #include "lumaplot/platform/environment.h"
-#include "lumaplot/platform/png_writer.h"
 #include "lumaplot/platform/terminal_keys.h"
 
 namespace lumaplot {
@@ -66,36 +63,6 @@ void DisplayPoll() {
 
 void DisplayWaitEvent() {
   if (Current) Current->WaitEvent();
-}
-
-bool WriteScreenPng(const std::string& path, std::string* error) {
-  const Framebuffer& fb = Screen();
-  if (fb.Width <= 0 || fb.Height <= 0) {
-    if (error != nullptr) *error = "no screen to write: graphics mode has not been started";
-    return false;
-  }
-  // The screen is colour indices already: written as a palette picture of the
-  // adapter's 16 or 2 colours there is no RGB copy to make, and far fewer bytes
-  // to filter and compress (a third of the time).
-  const int colors = fb.MaxColor + 1;  // the device keeps every pixel within them
-  std::array<std::uint8_t, 256 * 3> colormap{};
-  for (int i = 0; i < colors; ++i) {
-    const Rgb c = IndexToRgb(fb, static_cast<std::uint8_t>(i));
-    colormap[3 * i] = c.R;
-    colormap[3 * i + 1] = c.G;
-    colormap[3 * i + 2] = c.B;
-  }
-  png_image png{};
-  png.version = PNG_IMAGE_VERSION;
-  png.width = static_cast<png_uint_32>(fb.Width);
-  png.height = static_cast<png_uint_32>(fb.Height);
-  png.format = PNG_FORMAT_RGB_COLORMAP;
-  png.colormap_entries = static_cast<png_uint_32>(colors);
-  const bool ok =
-      png_image_write_to_file(&png, path.c_str(), 0, fb.Pixels.data(), 0, colormap.data()) != 0;
-  if (!ok && error != nullptr) *error = "cannot write " + path + ": " + png.message;
-  png_image_free(&png);
-  return ok;
 }
 
 }  // namespace lumaplot

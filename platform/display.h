@@ -30,7 +30,4 @@ void DisplayPoll();
 // Blocks until the window has an event (a key, or closing it). Headless: returns.
 void DisplayWaitEvent();
 
-// Writes the current screen as a PNG file; false with a reason on failure.
-bool WriteScreenPng(const std::string& path, std::string* error = nullptr);
-
 }  // namespace lumaplot

@@ -7,7 +7,7 @@
 
 #include "lumaplot/platform/display_backend.h"
 #include "lumaplot/platform/environment.h"
-#include "lumaplot/platform/png_writer.h"
+#include "lumaplot/platform/palette_png.h"
 
 namespace lumaplot::display {
 namespace {

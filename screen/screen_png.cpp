@@ -1,6 +1,6 @@
 #include "lumaplot/screen/screen_png.h"
 
-#include "lumaplot/platform/display.h"
+#include "lumaplot/platform/palette_png.h"
 
 namespace lumaplot {
 

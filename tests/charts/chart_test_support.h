@@ -17,6 +17,7 @@
 #include "lumaplot/platform/framebuffer.h"
 #include "lumaplot/platform/graph.h"
 #include "lumaplot/platform/keyboard.h"
+#include "lumaplot/platform/palette_png.h"
 #include "lumaplot/plot/attributes.h"
 #include "lumaplot/plot/data_hooks.h"
 #include "lumaplot/plot/settings.h"

@@ -14,6 +14,7 @@
 #include "lumaplot/platform/framebuffer.h"
 #include "lumaplot/platform/graph.h"
 #include "lumaplot/platform/keyboard.h"
+#include "lumaplot/platform/palette_png.h"
 #include "lumaplot/platform/png_writer.h"
 #include "support/child_process.h"
 #include "support/framebuffer_compare.h"

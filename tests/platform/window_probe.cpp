@@ -15,7 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "lumaplot/platform/display.h"
+#include "lumaplot/platform/palette_png.h"
 
 using namespace lumaplot;
 

@@ -14,6 +14,7 @@
 #include "lumaplot/platform/display.h"
 #include "lumaplot/platform/graph.h"
 #include "lumaplot/platform/keyboard.h"
+#include "lumaplot/platform/palette_png.h"
 #include "lumaplot/plot/attributes.h"
 #include "lumaplot/plot/settings.h"
 #include "lumaplot/screen/status_line.h"

@@ -14,6 +14,7 @@
 #include "lumaplot/platform/graph.h"
 #include "lumaplot/platform/heap.h"
 #include "lumaplot/platform/keyboard.h"
+#include "lumaplot/platform/palette_png.h"
 #include "lumaplot/plot/attributes.h"
 #include "lumaplot/plot/limits.h"
 #include "lumaplot/plot/plot.h"

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "lumaplot/platform/display.h"
 #include "lumaplot/platform/graph.h"
 #include "lumaplot/platform/keyboard.h"
+#include "lumaplot/platform/palette_png.h"
 #include "lumaplot/plot/attributes.h"
 #include "lumaplot/plot/axes.h"
 #include "lumaplot/plot/data_hooks.h"
