@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -134,6 +135,18 @@ void GetAspectRatio(int& xasp, int& yasp);
 
 void MoveTo(int x, int y);
 void LineTo(int x, int y);  // in the current line style; moves the pen
+
+// A point of a polyline, viewport relative.
+struct LinePoint {
+  int X = 0;
+  int Y = 0;
+};
+
+// Draws from the pen through points[0], ..., points[count - 1] and leaves the
+// pen on the last: exactly the pixels of LineTo called for each point in turn,
+// in the current colour, line style and thickness. Thin solid lines, the lines
+// of dense curves, go a way of their own without LineTo's work per call.
+void PolyLineTo(const LinePoint* points, std::size_t count);
 void Line(int x1, int y1, int x2, int y2);
 int GetX();
 int GetY();

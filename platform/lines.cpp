@@ -64,6 +64,48 @@ bool ClipSteps(const ClipLine& l, ClippedSteps* out) {
   return true;
 }
 
+// Solid pixels from p: count steps along the major axis, one along the minor
+// axis whenever the remainder reaches 2n (it starts at n, or where a clip
+// left it, and grows by 2m a step).
+inline void StepSolid(std::uint8_t* p, Coord count, std::ptrdiff_t majorStep,
+                      std::ptrdiff_t minorStep, Coord rem, Coord m2, Coord n2, std::uint8_t color) {
+  for (Coord k = 0; k < count; ++k) {
+    *p = color;
+    p += majorStep;
+    rem += m2;
+    if (rem >= n2) {
+      rem -= n2;
+      p += minorStep;
+    }
+  }
+}
+
+// ThinLine, solid, for a line whose ends are both inside the clip (and so on
+// the screen): nothing to clip, the same pixels.
+inline void SolidLineInside(Coord x1, Coord y1, Coord x2, Coord y2, std::uint8_t color) {
+  const Coord w = Graph.Fb.Width;
+  const Coord adx = x2 > x1 ? x2 - x1 : x1 - x2, ady = y2 > y1 ? y2 - y1 : y1 - y2;
+  if (adx >= ady) {
+    if (x2 < x1) {
+      std::swap(x1, x2);
+      std::swap(y1, y2);
+    }
+    std::uint8_t* p = Graph.Fb.Pixels.data() + y1 * w + x1;
+    if (ady == 0) {
+      std::memset(p, color, static_cast<std::size_t>(adx + 1));
+      return;
+    }
+    StepSolid(p, adx + 1, 1, y2 >= y1 ? w : -w, adx, 2 * ady, 2 * adx, color);
+  } else {
+    if (y2 < y1) {
+      std::swap(x1, x2);
+      std::swap(y1, y2);
+    }
+    std::uint8_t* p = Graph.Fb.Pixels.data() + y1 * w + x1;
+    StepSolid(p, ady + 1, w, x2 >= x1 ? 1 : -1, ady, 2 * adx, 2 * ady, color);
+  }
+}
+
 }  // namespace
 
 namespace device {
@@ -141,15 +183,7 @@ void ThinLine(Coord x1, Coord y1, Coord x2, Coord y2, std::uint8_t color, std::u
   const std::ptrdiff_t minorStep = majorX ? sb * w : sb;
 
   if (pattern == SolidPattern) {
-    for (Coord k = 0; k < count; ++k) {
-      *p = color;
-      p += majorStep;
-      rem += m2;
-      if (rem >= n2) {
-        rem -= n2;
-        p += minorStep;
-      }
-    }
+    StepSolid(p, count, majorStep, minorStep, rem, m2, n2, color);
     return;
   }
   // Pattern bit of step i: i from the first end, or n - i drawn from the other.
@@ -202,6 +236,45 @@ void LineTo(int x, int y) {
 }
 
 void Line(int x1, int y1, int x2, int y2) { DrawLine(x1, y1, x2, y2); }
+
+void PolyLineTo(const LinePoint* points, std::size_t count) {
+  if (count == 0) return;
+  const device::State& s = Graph.St;
+  const auto color = static_cast<std::uint8_t>(s.Color);
+  const std::uint16_t pattern = device::CurrentLinePattern();
+  const device::ClipRect clip = device::CurrentClip();
+  const Coord left = s.View.Left, top = s.View.Top;
+  Coord x = device::ScreenX(s.PenX), y = device::ScreenY(s.PenY);
+  if (pattern == SolidPattern && s.LineThickness != ThickWidth) {
+    for (std::size_t i = 0; i < count; ++i) {
+      const Coord nx = points[i].X + left, ny = points[i].Y + top;
+      if (clip.Contains(x, y) && clip.Contains(nx, ny)) {
+        const Coord dx = nx - x, dy = ny - y;
+        if (dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1) {
+          // A step to a neighbour, the most common segment of a dense curve:
+          // its two pixels.
+          std::uint8_t* p = Graph.Fb.Pixels.data() + y * Graph.Fb.Width + x;
+          *p = color;
+          p[dy * Graph.Fb.Width + dx] = color;
+        } else {
+          SolidLineInside(x, y, nx, ny, color);
+        }
+      } else {
+        device::ThinLine(x, y, nx, ny, color, pattern, clip);
+      }
+      x = nx;
+      y = ny;
+    }
+  } else {
+    for (std::size_t i = 0; i < count; ++i) {
+      const Coord nx = points[i].X + left, ny = points[i].Y + top;
+      device::StyledLine(x, y, nx, ny, color, pattern, s.LineThickness, clip);
+      x = nx;
+      y = ny;
+    }
+  }
+  MoveTo(points[count - 1].X, points[count - 1].Y);
+}
 
 int GetX() { return Graph.St.PenX; }
 int GetY() { return Graph.St.PenY; }

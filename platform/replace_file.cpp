@@ -70,12 +70,11 @@ mode_t NewFileMode() {
 
 // A temporary sibling of path, filled, given mode and renamed over path: for
 // file systems without unnamed files.
-bool ViaTemporarySibling(const std::string& path, const void* data, std::size_t size,
-                         mode_t mode) {
+bool ViaTemporarySibling(const std::string& path, const void* data, std::size_t size, mode_t mode) {
   const std::size_t slash = path.rfind('/');
-  std::string temporary = slash == std::string::npos
-                              ? "." + path + ".XXXXXX"
-                              : path.substr(0, slash + 1) + "." + path.substr(slash + 1) + ".XXXXXX";
+  std::string temporary = slash == std::string::npos ? "." + path + ".XXXXXX"
+                                                     : path.substr(0, slash + 1) + "." +
+                                                           path.substr(slash + 1) + ".XXXXXX";
   const int fd = ::mkstemp(temporary.data());
   if (fd < 0) return false;
   if (::fchmod(fd, mode) != 0 || !WriteAndClose(fd, data, size) ||
@@ -141,9 +140,8 @@ bool LinkOver(int fd, const std::string& path) {
 bool InPlace(const std::string& path, const void* data, std::size_t size, bool truncate) {
   // Without waiting: a pipe that nobody reads refuses (ENXIO) instead of
   // holding the program for ever.
-  const int fd = ::open(path.c_str(),
-                        O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | (truncate ? O_TRUNC : 0),
-                        0666);
+  const int fd = ::open(
+      path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | (truncate ? O_TRUNC : 0), 0666);
   if (fd < 0) return false;
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return WriteAndClose(fd, data, size);
@@ -151,8 +149,7 @@ bool InPlace(const std::string& path, const void* data, std::size_t size, bool t
 
 }  // namespace
 
-bool ReplaceFile(const std::string& path, const void* data, std::size_t size,
-                 std::string* error) {
+bool ReplaceFile(const std::string& path, const void* data, std::size_t size, std::string* error) {
   if (path.empty()) return Fail(error, "\"\"", ENOENT);
   std::string target = path;
   if (!FollowLinks(target)) return Fail(error, path, errno);

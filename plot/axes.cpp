@@ -215,6 +215,42 @@ void DrawAxes() {
   XLeft = x.LastTick + x.Tail - x.Span;
 }
 
+bool ClipToPixelRange(PixelPosition& a, PixelPosition& b) {
+  // An overflowed position (a finite value far beyond the limits) keeps its
+  // sign: its direction is as good as a real can say.
+  constexpr Real Huge = 1e300;
+  const auto tame = [](Real v) { return v > Huge ? Huge : v < -Huge ? -Huge : v; };
+  const Real ax = tame(a.X), ay = tame(a.Y), bx = tame(b.X), by = tame(b.Y);
+  if (std::isnan(ax) || std::isnan(ay) || std::isnan(bx) || std::isnan(by)) return false;
+
+  // Liang-Barsky: the points a + t (b - a) inside the range have t from t0 to
+  // t1, each side cutting the interval where p t <= q.
+  const Real dx = bx - ax, dy = by - ay;
+  const Real p[4] = {-dx, dx, -dy, dy};
+  const Real q[4] = {ax - PixelRangeLow, PixelRangeHigh - ax, ay - PixelRangeLow,
+                     PixelRangeHigh - ay};
+  Real t0 = 0, t1 = 1;
+  for (int k = 0; k < 4; ++k) {
+    if (p[k] == 0) {
+      if (q[k] < 0) return false;  // parallel to this side, outside it
+      continue;
+    }
+    const Real r = q[k] / p[k];
+    if (p[k] < 0) {
+      if (r > t1) return false;
+      t0 = std::max(t0, r);
+    } else {
+      if (r < t0) return false;
+      t1 = std::min(t1, r);
+    }
+  }
+  // Rounding may leave a cut end a hair outside.
+  const auto inside = [](Real v) { return std::clamp(v, PixelRangeLow, PixelRangeHigh); };
+  if (t1 < 1) b = {inside(ax + t1 * dx), inside(ay + t1 * dy)};
+  if (t0 > 0) a = {inside(ax + t0 * dx), inside(ay + t0 * dy)};
+  return true;
+}
+
 void VerticalText(int x, int y, const std::string& s) {
   SetTextJustify(LeftText, TopText);
   int top = y - (CharHeight * int(s.size())) / 2;

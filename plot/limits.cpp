@@ -90,18 +90,24 @@ void FindLimits(Real& min, Real& max, const void* m, std::int32_t firstCol, std:
                 RowCountHook nRowM, ElementHook getM) {
   if (BothManual(min, max)) return;
   const ManualCopy copy{min, max};
-  min = MissingValue;
-  max = MissingValue;
+  // The running ends start empty (+inf, -inf). A value between them changes
+  // nothing, whatever it is, and that is the first and nearly always the only
+  // test a value gets; one outside is tested for being present and taken.
+  constexpr Real Infinity = std::numeric_limits<Real>::infinity();
+  Real lo = Infinity, hi = -Infinity;
   for (std::int32_t c = firstCol; c <= lastCol; ++c) {
     const std::int32_t rows = nRowM(m, c);
     for (std::int32_t r = 1; r <= rows; ++r) {
       const Real v = getM(m, r, c);
+      if (v >= lo && v <= hi) continue;
       if (!Present(v)) continue;
-      if (v > max || max == MissingValue) max = v;
-      if (v < min || min == MissingValue) min = v;
+      if (v > hi) hi = v;
+      if (v < lo) lo = v;
     }
     if (c == lastCol) break;  // lastCol may be INT32_MAX from a host hook
   }
+  min = lo <= hi ? lo : MissingValue;
+  max = lo <= hi ? hi : MissingValue;
   CheckAndApplyManual(min, max, copy, "FindLimits");
 }
 

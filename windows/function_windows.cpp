@@ -50,15 +50,20 @@ void ShowRunningMessage() {
 // Whether LastPoint[k] holds a point yet: a curve whose steps so far had no
 // value has nothing to draw a segment from.
 OneBased<bool, MaxWindowCurves> HasLastPoint{};
+// LastPoint[k] before rounding, for the segments to and from far points.
+OneBased<PixelPosition, MaxWindowCurves> LastPosition{};
 
 // Function f at step t, FuncX first; none when either value is no number (a
 // NaN has no place on the screen: the curve goes on from its last point).
-std::optional<PixelPoint> FunctionPoint(std::int32_t t, std::int32_t f) {
+std::optional<PixelPosition> FunctionPoint(std::int32_t t, std::int32_t f) {
   const Real fx = FuncX(t, f);
   const Real fy = FuncY(t, f);
   if (std::isnan(fx) || std::isnan(fy)) return std::nullopt;
-  return PixelPoint{XToPixel(fx), YToPixel(fy)};
+  return PixelPosition{XToPosition(fx), YToPosition(fy)};
 }
+
+// The pixel of a position, clamped to the 16-bit range like XToPixel.
+PixelPoint PixelOf(PixelPosition p) { return PixelPoint{RoundToPixel(p.X), RoundToPixel(p.Y)}; }
 
 // The marker sits on p and is clipped MarkerSize pixels outside the box: the
 // viewport is widened by MarkerSize and the point shifted to match.
@@ -72,12 +77,17 @@ void DrawWindowMarker(const FunctionWindow& w, std::int32_t f, PixelPoint p) {
   DrawMarker(p.X + MarkerSize, p.Y + MarkerSize, kind);
 }
 
-void DrawWindowSegment(const FunctionWindow& w, std::int32_t f, PixelPoint from, PixelPoint to) {
+// A segment to or from a point far outside keeps its direction: it is cut
+// to the pixel range before rounding (ClipToPixelRange).
+void DrawWindowSegment(const FunctionWindow& w, std::int32_t f, PixelPosition from,
+                       PixelPosition to) {
   if (CurveStyle(f) == 0) return;
   SetViewPort(w.BoxLeft, w.BoxTop, w.BoxRight, w.BoxBottom, ClipOn);
   SetColor(MapColor(CurveColor(f)));
   SetLineStyle(SolidLn, 0, CurveWidth(f));
-  Line(from.X, from.Y, to.X, to.Y);
+  if (!ClipToPixelRange(from, to)) return;
+  const PixelPoint a = PixelOf(from), b = PixelOf(to);
+  Line(a.X, a.Y, b.X, b.Y);
 }
 
 // Step 1 of every function, whatever its number of steps. Returns the largest
@@ -91,11 +101,12 @@ std::int32_t DrawStartPoints() {
     for (int i = 1; i <= w.FuncCount; ++i) {
       const std::int32_t f = w.Funcs[i];
       steps = std::max(steps, NRowY(nullptr, f));
-      const std::optional<PixelPoint> p = FunctionPoint(1, f);
+      const std::optional<PixelPosition> p = FunctionPoint(1, f);
       HasLastPoint[++k] = p.has_value();
       if (!p) continue;
-      LastPoint[k] = *p;
-      DrawWindowMarker(w, f, *p);
+      LastPosition[k] = *p;
+      LastPoint[k] = PixelOf(*p);
+      DrawWindowMarker(w, f, LastPoint[k]);
     }
   }
   return steps;
@@ -167,11 +178,12 @@ void RunDPlot() {
         const std::int32_t f = w.Funcs[i];
         ++k;
         if (NRowY(nullptr, f) < t) continue;  // this curve has ended
-        const std::optional<PixelPoint> p = FunctionPoint(t, f);
+        const std::optional<PixelPosition> p = FunctionPoint(t, f);
         if (!p) continue;
-        if (HasLastPoint[k]) DrawWindowSegment(w, f, LastPoint[k], *p);
-        DrawWindowMarker(w, f, *p);
-        LastPoint[k] = *p;
+        if (HasLastPoint[k]) DrawWindowSegment(w, f, LastPosition[k], *p);
+        LastPosition[k] = *p;
+        LastPoint[k] = PixelOf(*p);
+        DrawWindowMarker(w, f, LastPoint[k]);
         HasLastPoint[k] = true;
       }
     }

@@ -29,9 +29,7 @@ std::string Contents(const fs::path& p) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-void Put(const fs::path& p, const std::string& text) {
-  std::ofstream(p, std::ios::binary) << text;
-}
+void Put(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 
 bool Replace(const fs::path& p, const std::string& text, std::string* error = nullptr) {
   return ReplaceFile(p.string(), text.data(), text.size(), error);
@@ -93,9 +91,9 @@ TEST_F(ReplaceFileTest, AnExistingFileIsReplacedWholeAndKeepsItsRights) {
 TEST_F(ReplaceFileTest, ASymbolicLinkIsWrittenThroughAndStays) {
   fs::create_directory(dir_ / "real");
   Put(dir_ / "real" / "picture.png", "old");
-  fs::create_symlink("real/picture.png", dir_ / "link.png");   // relative
-  fs::create_symlink(dir_ / "link.png", dir_ / "chain.png");    // a link to a link
-  fs::create_symlink("real/new.png", dir_ / "dangling.png");    // to nothing yet
+  fs::create_symlink("real/picture.png", dir_ / "link.png");  // relative
+  fs::create_symlink(dir_ / "link.png", dir_ / "chain.png");  // a link to a link
+  fs::create_symlink("real/new.png", dir_ / "dangling.png");  // to nothing yet
   ASSERT_TRUE(Replace(dir_ / "chain.png", "through two links"));
   ASSERT_TRUE(Replace(dir_ / "dangling.png", "made by its link"));
   EXPECT_TRUE(fs::is_symlink(dir_ / "link.png"));
