@@ -216,9 +216,10 @@ void DrawAxes() {
 }
 
 bool ClipToPixelRange(PixelPosition& a, PixelPosition& b) {
-  // An overflowed position (a finite value far beyond the limits) keeps its
-  // sign: its direction is as good as a real can say.
-  constexpr Real Huge = 1e300;
+  // Beyond 1e306 pixels (an infinite position, from a finite value that
+  // overflowed) only the sign is kept, so that the differences below stay
+  // finite.
+  constexpr Real Huge = 1e306;
   const auto tame = [](Real v) { return v > Huge ? Huge : v < -Huge ? -Huge : v; };
   const Real ax = tame(a.X), ay = tame(a.Y), bx = tame(b.X), by = tame(b.Y);
   if (std::isnan(ax) || std::isnan(ay) || std::isnan(bx) || std::isnan(by)) return false;
@@ -230,6 +231,7 @@ bool ClipToPixelRange(PixelPosition& a, PixelPosition& b) {
   const Real q[4] = {ax - PixelRangeLow, PixelRangeHigh - ax, ay - PixelRangeLow,
                      PixelRangeHigh - ay};
   Real t0 = 0, t1 = 1;
+  int side0 = -1, side1 = -1;  // the sides that cut at t0 and t1
   for (int k = 0; k < 4; ++k) {
     if (p[k] == 0) {
       if (q[k] < 0) return false;  // parallel to this side, outside it
@@ -238,16 +240,23 @@ bool ClipToPixelRange(PixelPosition& a, PixelPosition& b) {
     const Real r = q[k] / p[k];
     if (p[k] < 0) {
       if (r > t1) return false;
-      t0 = std::max(t0, r);
+      if (r > t0) t0 = r, side0 = k;
     } else {
       if (r < t0) return false;
-      t1 = std::min(t1, r);
+      if (r < t1) t1 = r, side1 = k;
     }
   }
-  // Rounding may leave a cut end a hair outside.
-  const auto inside = [](Real v) { return std::clamp(v, PixelRangeLow, PixelRangeHigh); };
-  if (t1 < 1) b = {inside(ax + t1 * dx), inside(ay + t1 * dy)};
-  if (t0 > 0) a = {inside(ax + t0 * dx), inside(ay + t0 * dy)};
+  // A cut end lies exactly on its side; the other coordinate, rounded, may
+  // need bringing back inside.
+  const auto cut = [&](Real t, int side) {
+    PixelPosition c{std::clamp(ax + t * dx, PixelRangeLow, PixelRangeHigh),
+                    std::clamp(ay + t * dy, PixelRangeLow, PixelRangeHigh)};
+    const Real edge[4] = {PixelRangeLow, PixelRangeHigh, PixelRangeLow, PixelRangeHigh};
+    (side < 2 ? c.X : c.Y) = edge[side];
+    return c;
+  };
+  if (side1 >= 0) b = cut(t1, side1);
+  if (side0 >= 0) a = cut(t0, side0);
   return true;
 }
 

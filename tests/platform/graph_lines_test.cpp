@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "lumaplot/platform/framebuffer.h"
 #include "lumaplot/platform/graph.h"
@@ -281,6 +282,72 @@ TEST_F(LineTest, LineToDrawsFromThePenAndMovesIt) {
       .....#
   )",
                                "line_to"));
+}
+
+// PolyLineTo is LineTo for each point in turn, pixel for pixel, pen included:
+// random polylines of short steps (the dense curve's case it is quick for),
+// long ones and ends far off the screen, in random viewports, every style.
+TEST_F(LineTest, PolyLineToDrawsWhatALineToPerPointDraws) {
+  std::mt19937 rng(2024);
+  std::uniform_int_distribution<int> step(-2, 2), far(-100000, 100000), pick(0, 9);
+  std::uniform_int_distribution<int> vx(0, 639), vy(0, 349);
+  std::uniform_int_distribution<unsigned> pattern(0, 0xFFFF);
+  const int kinds[] = {SolidLn, DottedLn, CenterLn, DashedLn, UserBitLn};
+  std::vector<LinePoint> points;
+  for (int i = 0; i < 400; ++i) {
+    const int kind = kinds[i % 5];
+    const int width = (i / 5) % 2 == 0 ? NormWidth : ThickWidth;
+    const unsigned bits = pattern(rng);
+    int l = vx(rng), r = vx(rng), t = vy(rng), b = vy(rng);
+    if (l > r) std::swap(l, r);
+    if (t > b) std::swap(t, b);
+    const bool clip = i % 7 != 0;
+    points.clear();
+    int x = (r - l) / 2, y = (b - t) / 2;
+    const int n = 1 + i % 300;
+    for (int k = 0; k < n; ++k) {
+      const int what = pick(rng);
+      if (what == 0) {
+        x = far(rng), y = far(rng);  // far off, and back with the next step
+      } else if (what == 1) {
+        x = vx(rng) - l, y = vy(rng) - t;  // a long step
+      } else {
+        x += step(rng), y += step(rng);
+      }
+      points.push_back({x, y});
+    }
+    const int startX = step(rng), startY = step(rng);
+    SCOPED_TRACE(::testing::Message()
+                 << "polyline " << i << ": style " << kind << " width " << width << " viewport ("
+                 << l << ", " << t << ")-(" << r << ", " << b << ") clip " << clip);
+    auto draw = [&](bool poly) {
+      SetViewPort(0, 0, GetMaxX(), GetMaxY(), ClipOn);
+      ClearViewPort();
+      SetViewPort(l, t, r, b, clip);
+      SetColor(1 + i % 15);
+      SetLineStyle(kind, bits, width);
+      MoveTo(startX, startY);
+      if (poly) {
+        PolyLineTo(points.data(), points.size());
+      } else {
+        for (const LinePoint& p : points) LineTo(p.X, p.Y);
+      }
+    };
+    draw(false);
+    const Framebuffer expected = ScreenCopy();
+    const int penX = GetX(), penY = GetY();
+    draw(true);
+    ASSERT_TRUE(FramebuffersEqual(ScreenCopy(), expected, "polyline_" + std::to_string(i)));
+    ASSERT_EQ(GetX(), penX);
+    ASSERT_EQ(GetY(), penY);
+  }
+  // No points: nothing drawn, the pen stays.
+  ClearDevice();
+  MoveTo(7, 8);
+  PolyLineTo(nullptr, 0);
+  EXPECT_EQ(GetX(), 7);
+  EXPECT_EQ(GetY(), 8);
+  EXPECT_EQ(CountColor(0), (GetMaxX() + 1) * (GetMaxY() + 1));
 }
 
 class RectangleTest : public LineTest {};

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "lumaplot/platform/graph.h"
@@ -225,6 +226,70 @@ TEST(PixelTransform, RoundsHalfAwayFromZeroAndClampsTo16Bits) {
   XLeft = 10, XScale = 4, YTop = 5, YScale = 2;
   EXPECT_EQ(XToPixel(10.125), 1);  // 0.5 rounds up
   EXPECT_EQ(YToPixel(5.25), -1);   // -0.5 rounds down
+}
+
+// Segments cut to the 16-bit pixel range: grouped by situation, each checked
+// for what must hold (an end inside is kept exactly, a cut end lies on the
+// range's edge and on the original line).
+TEST(ClipToPixelRange, KeepsEndsInsideAndCutsTheRestOnTheLine) {
+  constexpr Real Lo = PixelRangeLow, Hi = PixelRangeHigh;
+  const Real inf = std::numeric_limits<Real>::infinity();
+  const Real nan = std::numeric_limits<Real>::quiet_NaN();
+  struct Case {
+    const char* Name;
+    PixelPosition A, B;
+    bool Visible;
+  };
+  const Case cases[] = {
+      {"inside", {0.25, -7.5}, {640.7, 349.2}, true},
+      {"on the edges", {Lo, Hi}, {Hi, Lo}, true},
+      {"a point inside", {3.5, 3.5}, {3.5, 3.5}, true},
+      {"out to the right", {50, 50}, {1e6, 5e5}, true},
+      {"in from below", {-2e7, 9e7}, {10, 20}, true},
+      {"across, both ends far", {-1e9, -5e8}, {1e9, 5e8 + 7}, true},
+      {"steep, far both ways", {100.5, -1e12}, {99.5, 1e12}, true},
+      {"to an infinity", {10, 10}, {inf, 10}, true},
+      {"to a far corner", {0, 0}, {1e308, -1e308}, true},
+      {"beyond one side", {40000, -5}, {1e6, 7}, false},
+      {"past a corner", {30000, 40000}, {40000, 30000}, false},
+      {"a point outside", {1e5, 0}, {1e5, 0}, false},
+      {"parallel, outside", {-40000, 1}, {-40000, 9}, false},
+      {"not a number", {0, 0}, {nan, 5}, false},
+  };
+  const auto inside = [&](PixelPosition p) {
+    return p.X >= Lo && p.X <= Hi && p.Y >= Lo && p.Y <= Hi;
+  };
+  const auto onEdge = [&](PixelPosition p) {
+    return p.X == Lo || p.X == Hi || p.Y == Lo || p.Y == Hi;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    PixelPosition a = c.A, b = c.B;
+    ASSERT_EQ(ClipToPixelRange(a, b), c.Visible);
+    if (!c.Visible) continue;
+    EXPECT_TRUE(inside(a) && inside(b));
+    for (const auto& [was, now] : {std::pair{c.A, a}, std::pair{c.B, b}}) {
+      if (inside(was)) {
+        EXPECT_EQ(now, was);  // bit for bit: its pixel stays
+      } else {
+        EXPECT_TRUE(onEdge(now));
+      }
+    }
+    // On the original line: the cross product of (b - a) with the original
+    // direction vanishes, relative to the lengths (finite directions only).
+    const Real dx = c.B.X / 2 - c.A.X / 2, dy = c.B.Y / 2 - c.A.Y / 2;
+    if (std::isfinite(dx) && std::isfinite(dy) && (dx != 0 || dy != 0)) {
+      const Real scale = std::hypot(dx, dy), ux = dx / scale, uy = dy / scale;
+      for (const PixelPosition& p : {a, b}) {
+        const Real ex = p.X - c.A.X, ey = p.Y - c.A.Y;
+        EXPECT_LE(std::fabs(ex * uy - ey * ux), 1e-9 * (1 + std::hypot(ex, ey)));
+      }
+    }
+  }
+  // An infinite end keeps the direction of its sign.
+  PixelPosition a{10, 10}, b{inf, 10};
+  ASSERT_TRUE(ClipToPixelRange(a, b));
+  EXPECT_EQ(b, (PixelPosition{Hi, 10}));
 }
 
 // [SECTION] Square plots

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 #include <map>
 #include <random>
@@ -15,6 +17,7 @@
 #include "lumaplot/plot/settings.h"
 #include "lumaplot/screen/status_line.h"
 #include "plot_test_support.h"
+#include "support/framebuffer_compare.h"
 
 namespace lumaplot {
 namespace {
@@ -263,6 +266,203 @@ TEST_F(CurveTest, EachDrawerReadsEveryPointOnce) {
     SCOPED_TRACE(row);
     EXPECT_EQ((x.Reads[{row, 1}]), 2);
     EXPECT_EQ((y.Reads[{row, 1}]), row == 1 ? 0 : 2);  // row 1: X missing before the start
+  }
+}
+
+// A dashed curve (3333h: pattern bits 2 and 3 clear) whose last point repeats
+// the one before: the segment to (102, 150) ends on a clear bit, so that
+// pixel is still blank, and the repeated point draws it with bit 0. A
+// repeat is only skipped where its pixel already has the colour.
+TEST_F(CurveTest, APatternedCurveWhoseLastPointRepeatsDrawsThatPixel) {
+  const HostColumns x = Columns({{0, 0.2, 0.2}}), y = Columns({{5, 5, 5}});
+  Use(x, y);
+  DrawCurveLine(1, 1, LineColour, 1, 2);
+  EXPECT_EQ(AsciiRegion(100, 150, 104, 150), "###..\n");
+
+  const HostColumns once = Columns({{0, 0.2}}), onceY = Columns({{5, 5}});
+  Use(once, onceY);
+  ClearDevice();
+  DrawCurveLine(1, 1, LineColour, 1, 2);
+  EXPECT_EQ(AsciiRegion(100, 150, 104, 150), "##...\n");
+}
+
+// [SECTION] Far points
+
+// A curve zoomed in far beyond its data: the segment to a point thousands of
+// box widths away must leave the box at its true slope, not turn towards the
+// corner of the 16-bit pixel range. Every pixel drawn lies on the true line
+// (to within the rounding of the line's kind), and the line runs on through
+// the box without a gap.
+TEST_F(CurveTest, ZoomedInCurvesKeepTheirTrueSlopeToFarPoints) {
+  struct Case {
+    const char* Name;
+    Real X1, Y1, X2, Y2;
+  };
+  const Case cases[] = {
+      {"from the box to far away", 5, 5, 10005, 5005},
+      {"from far away into the box", 10005, 5005, 5, 5},
+      {"across the box, both ends far", -99995, -49995, 100005, 50005},
+      {"steep, to far below", 8, 9, 8 - 1000, 9 - 80000},
+      {"beyond what a pixel can hold", 5, 5, 1e300, 0.5e300},
+  };
+  for (const Case& c : cases) {
+    for (const bool continuous : {false, true}) {
+      for (const int width : {1, 3}) {
+        SCOPED_TRACE(::testing::Message()
+                     << c.Name << ", continuous " << continuous << ", width " << width);
+        const HostColumns x = Columns({{c.X1, c.X2}}), y = Columns({{c.Y1, c.Y2}});
+        Use(x, y);
+        ClearDevice();
+        ContinuousPattern = continuous;
+        DrawCurveLine(1, 1, LineColour, Byte(width), 1);
+        // The true line in screen pixels: (100 + 10x, 200 - 10y).
+        const Real sx1 = 100 + 10 * c.X1, sy1 = 200 - 10 * c.Y1;
+        const Real slope = -(c.Y2 - c.Y1) / (c.X2 - c.X1);  // screen rows per column
+        const bool flat = std::fabs(slope) <= 1;
+        // Bresenham rounds to the nearest pixel; the pattern line truncates;
+        // width 3 adds a pixel on either side.
+        const Real tolerance = (continuous ? 1.0 : 0.5) + (width == 3 ? 1.0 : 0.0) + 1e-6;
+        int drawn = 0;
+        Real worst = 0;
+        std::map<int, int> across;  // pixels per column (flat) or row (steep)
+        for (int py = 100; py <= 200; ++py) {
+          for (int px = 100; px <= 300; ++px) {
+            if (PixelAt(px, py) != LineColour) continue;
+            ++drawn;
+            const Real off =
+                flat ? py - (sy1 + slope * (px - sx1)) : px - (sx1 + (py - sy1) / slope);
+            worst = std::max(worst, std::fabs(off));
+            ++across[flat ? px : py];
+          }
+        }
+        EXPECT_LE(worst, tolerance);
+        // No gap along the visible part, well inside the box.
+        const Real sx2 = 100 + 10 * c.X2, sy2 = 200 - 10 * c.Y2;
+        const Real from = flat ? std::min(sx1, sx2) : std::min(sy1, sy2);
+        const Real upTo = flat ? std::max(sx1, sx2) : std::max(sy1, sy2);
+        int covered = 0, expected = 0;
+        for (int k = 102; k <= (flat ? 298 : 198); ++k) {
+          const Real other = flat ? sy1 + slope * (k - sx1) : sx1 + (k - sy1) / slope;
+          if (k < from || k > upTo || other < 102 || other > (flat ? 198 : 298)) continue;
+          ++expected;
+          covered += across.count(k) > 0;
+        }
+        EXPECT_GT(expected, 40);
+        EXPECT_EQ(covered, expected);
+        EXPECT_EQ(CountSet(0, 0, GetMaxX(), GetMaxY()), drawn);  // nothing outside the box
+      }
+    }
+  }
+}
+
+// The quick way of thin solid lines and the general one, against a plain
+// drawing of every segment (no repeat skipped: skipping must change no
+// pixel), on random curves that mix sub-pixel and longer steps, missing and
+// non-finite values, and jumps far outside the pixel range and back.
+struct RandomCurve {
+  HostColumns X, Y;
+  std::vector<PixelPosition> Present;  // positions of the present points
+};
+
+RandomCurve MakeRandomCurve(unsigned seed, int points, int farJumps) {
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<Real> unit(0, 1);
+  std::uniform_int_distribution<int> pick(0, 99);
+  RandomCurve c{Columns({{}}), Columns({{}}), {}};
+  Real x = 10, y = 5;
+  const Real scale = std::pow(10.0, -3 + 3 * unit(rng));  // steps of 0.01 to 10 pixels
+  for (int i = 0; i < points; ++i) {
+    x += scale * (unit(rng) - 0.45);
+    y += scale * (unit(rng) - 0.5);
+    Real px = x, py = y;
+    const int what = pick(rng);
+    if (what < farJumps) {
+      const Real far[] = {1e5, -3e4, 4e3, 1e300, -1e300};
+      (what % 2 ? px : py) = far[std::size_t(what) % 5] * (unit(rng) + 0.5);
+    } else if (what < farJumps + 2) {
+      const Real odd[] = {M, NaN, Inf, -Inf};
+      (what % 2 ? px : py) = odd[std::size_t(pick(rng)) % 4];
+    } else if (what < farJumps + 4) {
+      // A point on the box edge and the pixel range's edges.
+      px = std::round(x), py = (what % 2) ? 10 : 0;
+    }
+    c.X.Cols[0].push_back(px);
+    c.Y.Cols[0].push_back(py);
+    if (px != M && py != M && std::isfinite(px) && std::isfinite(py))
+      c.Present.push_back({XToPosition(px), YToPosition(py)});
+  }
+  return c;
+}
+
+void DrawEverySegment(const std::vector<PixelPosition>& p, int width, int style, bool continuous) {
+  SetViewPort(BoxLeft, BoxTop, BoxRight, BoxBottom, ClipOn);
+  SetColor(LineColour);
+  const auto inRange = [](PixelPosition q) { return InPixelRange(q.X) && InPixelRange(q.Y); };
+  const auto penAt = [&](int px, int py) {
+    if (continuous) {
+      PatternLine.PenX = px;
+      PatternLine.PenY = py;
+    } else {
+      MoveTo(px, py);
+    }
+  };
+  const auto to = [&](int px, int py) {
+    if (continuous) {
+      PatternLineTo(px, py);
+    } else {
+      LineTo(px, py);
+    }
+  };
+  if (continuous) {
+    PatternLineStart(LineStyles[style], Byte(width));
+  } else {
+    SetLineStyle(UserBitLn, LineStyles[style], width == 3 ? ThickWidth : NormWidth);
+  }
+  penAt(RoundToPixel(p[0].X), RoundToPixel(p[0].Y));
+  for (std::size_t k = 1; k < p.size(); ++k) {
+    PixelPosition a = p[k - 1], b = p[k];
+    if (inRange(a) && inRange(b)) {
+      to(RoundToPixel(b.X), RoundToPixel(b.Y));
+    } else if (ClipToPixelRange(a, b)) {
+      penAt(RoundToPixel(a.X), RoundToPixel(a.Y));
+      to(RoundToPixel(b.X), RoundToPixel(b.Y));
+    }
+  }
+}
+
+TEST_F(CurveTest, CurvesDrawWhatASegmentPerPointDraws) {
+  struct Run {
+    unsigned Seed;
+    int Points, FarJumps;
+    bool AllStyles;
+  };
+  // Many curves for the thin solid line, the one with a way of its own; one
+  // for every other style, width and pattern line (far segments make the
+  // pattern line step through the whole range, which takes its time).
+  std::vector<Run> runs;
+  for (unsigned seed = 1; seed <= 30; ++seed) runs.push_back({seed, 3000, 2, false});
+  runs.push_back({99, 600, 1, true});
+  for (const Run& r : runs) {
+    const RandomCurve c = MakeRandomCurve(r.Seed, r.Points, r.FarJumps);
+    ASSERT_FALSE(c.Present.empty());
+    Use(c.X, c.Y);
+    for (const bool continuous : {false, true}) {
+      for (const int width : {1, 3}) {
+        for (int style = 1; style <= 16; ++style) {
+          if (!r.AllStyles && (continuous || width != 1 || style != 1)) continue;
+          SCOPED_TRACE(::testing::Message() << "seed " << r.Seed << ", continuous " << continuous
+                                            << ", width " << width << ", style " << style);
+          ContinuousPattern = continuous;
+          ClearDevice();
+          DrawCurveLine(1, 1, LineColour, Byte(width), Byte(style));
+          const Framebuffer drawn = testing::ScreenCopy();
+          ClearDevice();
+          DrawEverySegment(c.Present, width, style, continuous);
+          ASSERT_TRUE(testing::FramebuffersEqual(drawn, testing::ScreenCopy(),
+                                                 "curve_" + std::to_string(r.Seed)));
+        }
+      }
+    }
   }
 }
 

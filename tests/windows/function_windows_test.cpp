@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -357,6 +358,47 @@ TEST(DPlot, ClipsSegmentsToTheBoxAndMarkersToTheWidenedBox) {
   const int y0 = w.BoxTop + YToPixel(0);
   EXPECT_EQ(testing::PixelAt(w.BoxLeft + XToPixel(0.7), y0), 5);  // segment 3 -> 4
   EXPECT_GT(lineInside, 0);
+}
+
+Real FarX(std::int32_t t, std::int32_t) { return t == 2 ? 0.3 + 2000 : 0.3; }
+Real FarY(std::int32_t t, std::int32_t) { return t == 2 ? 0.3 + 1000 : 0.3; }
+
+// A step far beyond the window (thousands of box widths) keeps its slope in
+// the box, out and back: every line pixel on the true line to within
+// rounding, and no gap along it.
+TEST(DPlot, SegmentsToFarPointsKeepTheirTrueSlope) {
+  Start();
+  stepsOf[1] = 3;  // out and back
+  SetCurveColors("1", "5");
+  SetMarkerTypes("1", "0");
+  GridOn = false;
+  InitWindow(0, 0, 1, 1, {1});
+  DPlot(FarX, FarY);
+  const FunctionWindow& w = WindowTable[1];
+  // The true line through (0.3, 0.3) with slope 1/2 in values, in screen pixels.
+  const Real sx = w.BoxLeft + (0.3 - w.XLeft) * w.XScale;
+  const Real sy = w.BoxTop + (w.YTop - 0.3) * w.YScale;
+  const Real slope = -0.5 * w.YScale / w.XScale;  // rows per column
+  ASSERT_LE(std::fabs(slope), 1.0);
+  Real worst = 0;
+  std::vector<bool> column(std::size_t(w.BoxRight) + 1, false);
+  for (int y = w.BoxTop + 1; y < w.BoxBottom; ++y)
+    for (int x = w.BoxLeft + 1; x < w.BoxRight; ++x) {
+      if (testing::PixelAt(x, y) != 5) continue;
+      worst = std::max(worst, std::fabs(y - (sy + slope * (x - sx))));
+      column[std::size_t(x)] = true;
+    }
+  // Half a pixel for the rounding of the start point, half for the line's.
+  EXPECT_LE(worst, 1.0);
+  int gaps = 0, spanned = 0;
+  for (int x = int(std::ceil(sx)) + 1; x < w.BoxRight - 1; ++x) {
+    const Real y = sy + slope * (x - sx);
+    if (y <= w.BoxTop + 1 || y >= w.BoxBottom - 1) continue;
+    ++spanned;
+    gaps += !column[std::size_t(x)];
+  }
+  EXPECT_GT(spanned, 40);
+  EXPECT_EQ(gaps, 0);
 }
 
 // [SECTION] The demonstration's dynamic page
