@@ -1,35 +1,29 @@
-# The gnuplot side of run-peers: the same pictures as lumaplot_peer, printed
-# times in seconds, one line per repetition after one warm-up.
-#   gnuplot -c gnuplot_peer.gp TERMINAL one  OUT.png REPS
-#   gnuplot -c gnuplot_peer.gp TERMINAL many OUTDIR COUNT REPS
-#   gnuplot -c gnuplot_peer.gp TERMINAL big  OUT.png DATA.bin REPS
-# TERMINAL is png (libgd) or pngcairo. DATA.bin holds the big curve as pairs
-# of little-endian doubles (x, y).
+# The gnuplot side of run-peers: the same pictures as lumaplot_peer, one
+# whole process per run.
+#   gnuplot -c gnuplot_peer.gp TERMINAL one  OUT.png
+#   gnuplot -c gnuplot_peer.gp TERMINAL many OUTDIR COUNT
+#   gnuplot -c gnuplot_peer.gp TERMINAL file OUT.png DATA.bin
+# TERMINAL is png (libgd) or pngcairo. DATA.bin holds the curve as pairs of
+# little-endian doubles (x, y).
 terminal = ARG1
 mode = ARG2
 out = ARG3
-set print "-"
 eval sprintf("set terminal %s size 640,350", terminal)
 set grid
 set xlabel "Label X"
 set ylabel "Label Y"
 set key off
 
-if (mode eq "big") {
-  set title "One Curve Of 10^7 Points.   Lumaplot 3.0" noenhanced
+if (mode eq "file") {
   data = ARG4
-  reps = int(ARG5)
-  do for [r = 0:reps] {
-    t0 = time(0.0)
-    set output out
-    plot data binary format="%float64%float64" using 1:2 with lines lw 1
-    unset output
-    if (r > 0) { print sprintf("%.9f", time(0.0) - t0) }
-  }
+  set title "One Curve From A Binary File.   Lumaplot 3.0" noenhanced
+  set output out
+  plot data binary format="%float64%float64" using 1:2 with lines lw 1
+  unset output
   exit
 }
 
-# The demonstration's 25 x 16 points, made before the clock starts.
+# The demonstration's 25 x 16 points.
 set print $demo
 do for [j = 1:25] {
   line = ""
@@ -42,25 +36,15 @@ set print "-"
 set title "Plot(X,Y) Procedure.      Lumaplot 3.0" noenhanced
 
 if (mode eq "one") {
-  reps = int(ARG4)
-  do for [r = 0:reps] {
-    t0 = time(0.0)
-    set output out
-    plot for [i = 1:16] $demo using 2 * i - 1:2 * i with lines lw 1
-    unset output
-    if (r > 0) { print sprintf("%.9f", time(0.0) - t0) }
-  }
+  set output out
+  plot for [i = 1:16] $demo using 2 * i - 1:2 * i with lines lw 1
+  unset output
 }
 if (mode eq "many") {
   count = int(ARG4)
-  reps = int(ARG5)
-  do for [r = 0:reps] {
-    t0 = time(0.0)
-    do for [k = 1:count] {
-      set output sprintf("%s/%03d.png", out, k)
-      plot for [i = 1:16] $demo using 2 * i - 1:2 * i with lines lw 1
-      unset output
-    }
-    if (r > 0) { print sprintf("%.9f", time(0.0) - t0) }
+  do for [k = 1:count] {
+    set output sprintf("%s/%03d.png", out, k)
+    plot for [i = 1:16] $demo using 2 * i - 1:2 * i with lines lw 1
+    unset output
   }
 }

@@ -1,41 +1,42 @@
-// lumaplot_peer: the Lumaplot side of bench/peers/run-peers. It draws the
-// demonstration's first line plot headless and writes it as a PNG file, and
-// prints the seconds each repetition took, one line each, after one warm-up
-// repetition that is not counted.
+// lumaplot_peer: the Lumaplot side of bench/peers/run-peers, a host program
+// like any other. Each run is one whole process: it draws headless, writes
+// PNG files and exits, so that start-up and exit count as they do for a user.
 //
-//   lumaplot_peer one  OUT.png REPS          one picture per repetition
-//   lumaplot_peer many OUTDIR COUNT REPS     COUNT pictures per repetition
-//   lumaplot_peer big  OUT.png POINTS REPS   one curve of POINTS points
+//   lumaplot_peer one  OUT.png              the demonstration's first line plot
+//   lumaplot_peer many OUTDIR COUNT         the same, COUNT pictures in one process
+//   lumaplot_peer file OUT.png DATA.bin     one curve read from a binary file of
+//                                           (x, y) pairs of little-endian doubles
 //
-// A repetition is drawing plus PNG writing; the data are made before the
-// clock starts. Run with LUMAPLOT_DISPLAY=headless.
+// Run with LUMAPLOT_DISPLAY=headless.
+#include <fcntl.h>
 #include <lumaplot.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <vector>
 
 namespace {
 
 using namespace lumaplot;
-using Clock = std::chrono::steady_clock;
 
 [[noreturn]] void Usage() {
   std::fprintf(stderr,
-               "usage: lumaplot_peer one OUT.png REPS | many OUTDIR COUNT REPS | "
-               "big OUT.png POINTS REPS\n");
+               "usage: lumaplot_peer one OUT.png | many OUTDIR COUNT | file OUT.png DATA.bin\n");
   std::exit(2);
+}
+
+[[noreturn]] void Fail(const std::string& why) {
+  std::fprintf(stderr, "lumaplot_peer: %s\n", why.c_str());
+  std::exit(1);
 }
 
 void Save(const std::string& path) {
   std::string error;
-  if (!SaveScreenPng(path, &error)) {
-    std::fprintf(stderr, "lumaplot_peer: %s\n", error.c_str());
-    std::exit(1);
-  }
+  if (!SaveScreenPng(path, &error)) Fail(error);
 }
 
 // The settings of the demonstration's first line plot: solid lines, no
@@ -47,33 +48,39 @@ void PlotSettings(const char* title) {
   SetLabels(title, "Label X", "Label Y");
 }
 
-// One curve of host data through hooks of our own: no matrix holds 10^7 rows.
-struct Curve {
-  std::vector<Real> Values;
+// The file's points in place, mapped from the page cache: (x, y) pairs.
+struct PointFile {
+  const double* Pairs = nullptr;
+  std::int32_t Count = 0;
 };
 std::int32_t OneColumn(const void*) { return 1; }
-std::int32_t CurveRows(const void* d, std::int32_t) {
-  return static_cast<std::int32_t>(static_cast<const Curve*>(d)->Values.size());
+std::int32_t FileRows(const void* d, std::int32_t) {
+  return static_cast<const PointFile*>(d)->Count;
 }
-Real CurveValue(const void* d, std::int32_t row, std::int32_t) {
-  return static_cast<const Curve*>(d)->Values[static_cast<std::size_t>(row - 1)];
+Real FileX(const void* d, std::int32_t row, std::int32_t) {
+  return static_cast<const PointFile*>(d)->Pairs[2 * static_cast<std::size_t>(row - 1)];
+}
+Real FileY(const void* d, std::int32_t row, std::int32_t) {
+  return static_cast<const PointFile*>(d)->Pairs[2 * static_cast<std::size_t>(row - 1) + 1];
 }
 
-template <typename Repetition>
-void Time(int reps, Repetition repetition) {
-  repetition();  // warm-up
-  for (int r = 0; r < reps; ++r) {
-    const auto start = Clock::now();
-    repetition();
-    const std::chrono::duration<double> took = Clock::now() - start;
-    std::printf("%.9f\n", took.count());
-  }
+PointFile MapPoints(const char* path) {
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  struct stat st {};
+  if (fd < 0 || ::fstat(fd, &st) != 0) Fail(std::string("cannot read ") + path);
+  const auto size = static_cast<std::size_t>(st.st_size);
+  if (size < 16 || size % 16 != 0 || size / 16 > 0x7FFFFFFF)
+    Fail(std::string(path) + " does not hold (x, y) pairs of doubles");
+  void* map = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+  ::close(fd);
+  if (map == MAP_FAILED) Fail(std::string("cannot map ") + path);
+  return PointFile{static_cast<const double*>(map), static_cast<std::int32_t>(size / 16)};
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 4) Usage();
+  if (argc < 3) Usage();
   const std::string mode = argv[1];
   const std::string out = argv[2];
 
@@ -88,43 +95,28 @@ int main(int argc, char** argv) {
       }
     }
     PlotSettings("Plot(X,Y) Procedure.      Lumaplot 3.0");
-    if (mode == "one") {
-      Time(std::atoi(argv[3]), [&] {
-        Plot(x, y);
+    if (mode == "many" && argc < 4) Usage();
+    const int count = mode == "one" ? 1 : std::atoi(argv[3]);
+    for (int k = 1; k <= count; ++k) {
+      Plot(x, y);
+      if (mode == "one") {
         Save(out);
-      });
-    } else {
-      if (argc < 5) Usage();
-      const int count = std::atoi(argv[3]);
-      Time(std::atoi(argv[4]), [&] {
-        for (int k = 1; k <= count; ++k) {
-          char name[32];
-          std::snprintf(name, sizeof name, "/%03d.png", k);
-          Plot(x, y);
-          Save(out + name);
-        }
-      });
+      } else {
+        char name[32];
+        std::snprintf(name, sizeof name, "/%03d.png", k);
+        Save(out + name);
+      }
     }
-  } else if (mode == "big") {
-    if (argc < 5) Usage();
-    const long points = std::atol(argv[3]);
-    Curve cx, cy;
-    cx.Values.resize(static_cast<std::size_t>(points));
-    cy.Values.resize(static_cast<std::size_t>(points));
-    // The same curve as the peers: x from 0 to 120, y = 16.8 sin(x / 8).
-    for (long i = 0; i < points; ++i) {
-      const Real xv = 120.0 * static_cast<Real>(i) / static_cast<Real>(points - 1);
-      cx.Values[static_cast<std::size_t>(i)] = xv;
-      cy.Values[static_cast<std::size_t>(i)] = 16.8 * std::sin(xv / 8);
-    }
+  } else if (mode == "file") {
+    if (argc < 4) Usage();
+    const PointFile points = MapPoints(argv[3]);
     NColX = NColY = OneColumn;
-    NRowX = NRowY = CurveRows;
-    GetMX = GetMY = CurveValue;
-    PlotSettings("One Curve Of 10^7 Points.   Lumaplot 3.0");
-    Time(std::atoi(argv[4]), [&] {
-      Plot(cx, cy);
-      Save(out);
-    });
+    NRowX = NRowY = FileRows;
+    GetMX = FileX;
+    GetMY = FileY;
+    PlotSettings("One Curve From A Binary File.   Lumaplot 3.0");
+    Plot(points, points);
+    Save(out);
   } else {
     Usage();
   }
