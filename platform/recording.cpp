@@ -25,15 +25,13 @@ constexpr std::size_t MaxRecordBytes = std::size_t{8} << 20;
 PixelRect RectOf(const ClipRect& c) { return {c.X0, c.Y0, c.X1, c.Y1}; }
 
 PixelRect Intersect(const PixelRect& a, const PixelRect& b) {
-  return {std::max(a.X0, b.X0), std::max(a.Y0, b.Y0), std::min(a.X1, b.X1),
-          std::min(a.Y1, b.Y1)};
+  return {std::max(a.X0, b.X0), std::max(a.Y0, b.Y0), std::min(a.X1, b.X1), std::min(a.Y1, b.Y1)};
 }
 
 PixelRect Union(const PixelRect& a, const PixelRect& b) {
   if (a.Empty()) return b;
   if (b.Empty()) return a;
-  return {std::min(a.X0, b.X0), std::min(a.Y0, b.Y0), std::max(a.X1, b.X1),
-          std::max(a.Y1, b.Y1)};
+  return {std::min(a.X0, b.X0), std::min(a.Y0, b.Y0), std::max(a.X1, b.X1), std::max(a.Y1, b.Y1)};
 }
 
 PixelRect Around(Coord x0, Coord y0, Coord x1, Coord y1, Coord grow) {
@@ -59,8 +57,7 @@ void Compact(Recording& r) {
     if (op.Kind == RecordKind::Text) text += op.Count;
     if (op.Kind == RecordKind::Pixels) raster += RasterBytes(op);
   }
-  if (2 * points >= r.Points.size() && 2 * text >= r.Text.size() &&
-      2 * raster >= r.Raster.size()) {
+  if (2 * points >= r.Points.size() && 2 * text >= r.Text.size() && 2 * raster >= r.Raster.size()) {
     return;
   }
   Recording fresh;

@@ -50,15 +50,15 @@ enum class RecordKind : std::uint8_t {
 
 struct RecordedOp {
   RecordKind Kind = RecordKind::Lines;
-  std::uint8_t Color = 0;       // lines, outlines, text
-  std::uint8_t FillColor = 0;   // 1 bits of the fill pattern
-  std::uint8_t BkColor = 0;     // 0 bits of the fill pattern
-  std::uint8_t FillPattern = 0; // FillPatternKind
-  std::uint8_t Thickness = 1;   // 1 or 3
-  std::uint8_t TextSize = 1;    // magnification of the font
+  std::uint8_t Color = 0;              // lines, outlines, text
+  std::uint8_t FillColor = 0;          // 1 bits of the fill pattern
+  std::uint8_t BkColor = 0;            // 0 bits of the fill pattern
+  std::uint8_t FillPattern = 0;        // FillPatternKind
+  std::uint8_t Thickness = 1;          // 1 or 3
+  std::uint8_t TextSize = 1;           // magnification of the font
   std::uint16_t LinePattern = 0xFFFF;  // bit 0 at each segment's first end
-  PixelRect Clip;               // the clip rectangle the operation was drawn in
-  PixelRect Area;               // Bar: the rectangle; Pixels: the block; others: bounds
+  PixelRect Clip;                      // the clip rectangle the operation was drawn in
+  PixelRect Area;                      // Bar: the rectangle; Pixels: the block; others: bounds
   // Circle, Pie: centre pixel, radii in pixels (Rx the radius asked for, Ry
   // from the aspect ratio), angles in degrees. Text: Cx, Cy is the top left of
   // the first cell, the bytes are Text[First .. First + Count).
@@ -108,12 +108,12 @@ void LineSegmentQuads(ScreenPoint from, ScreenPoint to, std::uint16_t pattern, i
 // LineSegmentQuads, declared here for the template.
 struct SegmentRuns {
   bool MajorX = true;
-  double A1 = 0, B1 = 0, Slope = 0;  // minor = B1 + 0.5 + Slope * (major - A1 - 0.5)
-  double Half = 0.5;                 // half the thickness across the major axis
-  double Nudge = 0;                  // towards the side the device rounds ties to
-  std::int64_t First = 0, Last = -1; // visible steps from A1
-  std::int64_t N = 0;                // steps of the whole segment
-  bool Reversed = false;             // pattern counts from the other end
+  double A1 = 0, B1 = 0, Slope = 0;   // minor = B1 + 0.5 + Slope * (major - A1 - 0.5)
+  double Half = 0.5;                  // half the thickness across the major axis
+  double Nudge = 0;                   // towards the side the device rounds ties to
+  std::int64_t First = 0, Last = -1;  // visible steps from A1
+  std::int64_t N = 0;                 // steps of the whole segment
+  bool Reversed = false;              // pattern counts from the other end
 };
 bool PrepareSegment(ScreenPoint from, ScreenPoint to, int thickness, const PixelRect& clip,
                     SegmentRuns* out);

@@ -1,5 +1,7 @@
 // A small PDF writer of our own: one page, its content stream compressed with
-// zlib, tiling patterns for the fill patterns, and a Type 3 font whose glyphs
+// zlib, the fill patterns as one drawn tile (a form) repeated over the shape
+// inside its clip (PDF tiling patterns come out blurred from common renderers
+// at screen scale), and a Type 3 font whose glyphs
 // are the screen's 8 x 8 glyphs drawn as squares, with a ToUnicode map so
 // that readers extract the text. Page space is flipped once (cm) so that the
 // content is written in screen pixels, y downwards.
@@ -131,10 +133,14 @@ std::string Stream(const std::string& data, bool compress, const std::string& en
 
 class PdfCanvas final : public picture::Canvas {
  public:
-  explicit PdfCanvas(const Framebuffer& fb) : fb_(fb), page_(picture::PageOf(fb, PointsPerPixelAcross)) {
-    // Screen pixels, y downwards, on the page.
-    AppendNumbers(content_, {page_.Width / fb.Width, 0, 0, -page_.Height / fb.Height, 0, page_.Height});
-    content_ += "cm\n1 j\n";
+  explicit PdfCanvas(const Framebuffer& fb)
+      : fb_(fb), page_(picture::PageOf(fb, PointsPerPixelAcross)) {
+    // Screen pixels, y downwards, on the page; exact, as the page's whole
+    // height hangs on the scale.
+    char cm[96];
+    std::snprintf(cm, sizeof cm, "%.10g 0 0 %.10g 0 %.10g cm\n1 j\n", page_.Width / fb.Width,
+                  -page_.Height / fb.Height, page_.Height);
+    content_ += cm;
   }
 
   void BeginClip(const PixelRect& clip) override {
@@ -150,11 +156,27 @@ class PdfCanvas final : public picture::Canvas {
   void Fill(const Path& path, const Paint& paint) override {
     if (paint.Pattern < 0) {
       content_ += ColorOperands(paint.Color) + "rg\n";
-    } else {
-      content_ += "/Pattern cs /P" + std::to_string(PatternIndex(paint)) + " scn\n";
+      AppendPath(content_, path);
+      content_ += "f\n";
+      return;
     }
+    // The background, then the tile's 1 bits at every multiple of 8 the shape
+    // reaches, cut to the shape.
+    content_ += "q\n" + ColorOperands(paint.Background) + "rg\n";
     AppendPath(content_, path);
-    content_ += "f\n";
+    content_ += "W f\n" + ColorOperands(paint.Color) + "rg\n";
+    const int form = TileIndex(paint.Pattern);
+    const auto x0 = static_cast<long>(std::floor(std::max(path.X0, 0.0) / 8)) * 8;
+    const auto y0 = static_cast<long>(std::floor(std::max(path.Y0, 0.0) / 8)) * 8;
+    const auto x1 = static_cast<long>(std::min(path.X1, static_cast<double>(fb_.Width)));
+    const auto y1 = static_cast<long>(std::min(path.Y1, static_cast<double>(fb_.Height)));
+    for (long y = y0; y < y1; y += 8) {
+      for (long x = x0; x < x1; x += 8) {
+        content_ += "q 1 0 0 1 " + std::to_string(x) + ' ' + std::to_string(y) + " cm /T" +
+                    std::to_string(form) + " Do Q\n";
+      }
+    }
+    content_ += "Q\n";
   }
 
   void Stroke(const Path& path, const Rgb& color, double width) override {
@@ -180,11 +202,11 @@ class PdfCanvas final : public picture::Canvas {
     std::vector<std::string> objects(4);
     std::string resources;
     if (HasText()) resources += "/Font << /F1 " + std::to_string(AddFont(objects)) + " 0 R >> ";
-    if (!patterns_.empty()) {
-      resources += "/Pattern <<";
-      for (std::size_t i = 0; i < patterns_.size(); ++i) {
-        objects.push_back(PatternObject(patterns_[i]));
-        resources += " /P" + std::to_string(i + 1) + ' ' + std::to_string(objects.size()) + " 0 R";
+    if (!tiles_.empty()) {
+      resources += "/XObject <<";
+      for (std::size_t i = 0; i < tiles_.size(); ++i) {
+        objects.push_back(TileObject(tiles_[i]));
+        resources += " /T" + std::to_string(i + 1) + ' ' + std::to_string(objects.size()) + " 0 R";
       }
       resources += " >> ";
     }
@@ -224,27 +246,22 @@ class PdfCanvas final : public picture::Canvas {
     return false;
   }
 
-  int PatternIndex(const Paint& paint) {
-    for (std::size_t i = 0; i < patterns_.size(); ++i) {
-      if (patterns_[i] == paint) return static_cast<int>(i) + 1;
+  int TileIndex(int pattern) {
+    for (std::size_t i = 0; i < tiles_.size(); ++i) {
+      if (tiles_[i] == pattern) return static_cast<int>(i) + 1;
     }
-    patterns_.push_back(paint);
-    return static_cast<int>(patterns_.size());
+    tiles_.push_back(pattern);
+    return static_cast<int>(tiles_.size());
   }
 
-  // A coloured tiling pattern of one 8 x 8 tile, in screen pixels like the page.
-  std::string PatternObject(const Paint& paint) const {
-    std::string tile = ColorOperands(paint.Background) + "rg\n0 0 8 8 re f\n" +
-                       ColorOperands(paint.Color) + "rg\n";
-    const std::uint8_t* rows = FillPatternMask(paint.Pattern);
+  // The 1 bits of one 8 x 8 tile in screen pixels, painted in the colour of
+  // whoever draws it.
+  static std::string TileObject(int pattern) {
+    std::string tile;
+    const std::uint8_t* rows = FillPatternMask(pattern);
     for (int r = 0; r < 8; ++r) AppendRowRuns(tile, rows[r], r);
     tile += "f\n";
-    std::string matrix;
-    AppendNumbers(matrix, {page_.Width / fb_.Width, 0, 0, -page_.Height / fb_.Height, 0, page_.Height});
-    return Stream(tile, false,
-                  "/Type /Pattern /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 8 8] "
-                  "/XStep 8 /YStep 8 /Resources << >> /Matrix [" +
-                      matrix + "] ");
+    return Stream(tile, false, "/Type /XObject /Subtype /Form /BBox [0 0 8 8] ");
   }
 
   // The Type 3 font of the characters used; returns its object number.
@@ -282,31 +299,30 @@ class PdfCanvas final : public picture::Canvas {
     procs += " >>";
     objects.push_back(procs);
     const std::size_t procsObject = objects.size();
-    objects.push_back(Stream(
-        "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
-        "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
-        "/CMapName /Lumaplot-CP437-UCS def\n/CMapType 2 def\n"
-        "1 begincodespacerange\n<00> <FF>\nendcodespacerange\n" +
-            cmap +
-            "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n",
-        true));
+    objects.push_back(
+        Stream("/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+               "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+               "/CMapName /Lumaplot-CP437-UCS def\n/CMapType 2 def\n"
+               "1 begincodespacerange\n<00> <FF>\nendcodespacerange\n" +
+                   cmap + "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n",
+               true));
     const std::size_t cmapObject = objects.size();
     std::string widths;
     for (int c = first; c <= last; ++c) widths += c == first ? "8" : " 8";
-    objects.push_back("<< /Type /Font /Subtype /Type3 /FontBBox [0 0 8 8] "
-                      "/FontMatrix [0.125 0 0 0.125 0 0] /CharProcs " +
-                      std::to_string(procsObject) +
-                      " 0 R /Encoding << /Type /Encoding /Differences [" + differences +
-                      " ] >> /FirstChar " + std::to_string(first) + " /LastChar " +
-                      std::to_string(last) + " /Widths [" + widths +
-                      "] /Resources << >> /ToUnicode " + std::to_string(cmapObject) + " 0 R >>");
+    objects.push_back(
+        "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 8 8] "
+        "/FontMatrix [0.125 0 0 0.125 0 0] /CharProcs " +
+        std::to_string(procsObject) + " 0 R /Encoding << /Type /Encoding /Differences [" +
+        differences + " ] >> /FirstChar " + std::to_string(first) + " /LastChar " +
+        std::to_string(last) + " /Widths [" + widths + "] /Resources << >> /ToUnicode " +
+        std::to_string(cmapObject) + " 0 R >>");
     return static_cast<int>(objects.size());
   }
 
   const Framebuffer& fb_;
   picture::PageShape page_;
   std::string content_;
-  std::vector<Paint> patterns_;
+  std::vector<int> tiles_;
   std::array<bool, 256> used_{};
 };
 

@@ -20,7 +20,8 @@ constexpr double Pi = 3.14159265358979323846;
 // The monospace fonts tried for text, and the font size and baseline that fit
 // their capitals and descenders into the 8-pixel cell (7 rows above the
 // baseline, 1 below, as the screen's glyphs sit).
-constexpr const char* FontFamily = "'DejaVu Sans Mono', 'Liberation Mono', 'Courier New', monospace";
+constexpr const char* FontFamily =
+    "'DejaVu Sans Mono', 'Liberation Mono', 'Courier New', monospace";
 constexpr double FontSizePerCell = 9.2 / 8;
 constexpr double BaselinePerCell = 7.0 / 8;
 
@@ -90,8 +91,8 @@ class SvgCanvas final : public picture::Canvas {
     if (found == clips_.end()) {
       const int id = static_cast<int>(clips_.size()) + 1;
       found = clips_.emplace(key, id).first;
-      body_ += "<clipPath id=\"c" + std::to_string(id) + "\"><rect x=\"" +
-               std::to_string(clip.X0) + "\" y=\"" + std::to_string(clip.Y0) + "\" width=\"" +
+      body_ += "<clipPath id=\"c" + std::to_string(id) + "\"><rect x=\"" + std::to_string(clip.X0) +
+               "\" y=\"" + std::to_string(clip.Y0) + "\" width=\"" +
                std::to_string(clip.X1 - clip.X0 + 1) + "\" height=\"" +
                std::to_string(clip.Y1 - clip.Y0 + 1) + "\"/></clipPath>\n";
     }
@@ -145,8 +146,8 @@ class SvgCanvas final : public picture::Canvas {
  private:
   std::string PaintRef(const Paint& paint) {
     if (paint.Pattern < 0) return Hex(paint.Color);
-    const std::string id =
-        "p" + std::to_string(paint.Pattern) + Hex(paint.Color).substr(1) + Hex(paint.Background).substr(1);
+    const std::string id = "p" + std::to_string(paint.Pattern) + Hex(paint.Color).substr(1) +
+                           Hex(paint.Background).substr(1);
     if (patternIds_.insert(id).second) {
       // One 8 x 8 tile of the mask, aligned to the screen.
       Path ones;

@@ -18,7 +18,7 @@ namespace lumaplot::picture {
 // on the screen from 3 o'clock: angle t is (cx + rx cos t, cy - ry sin t).
 struct PathPiece {
   enum Kind : std::uint8_t { Move, Line, Arc, Close } K = Move;
-  double X = 0, Y = 0;                            // Move, Line; Arc: its end
+  double X = 0, Y = 0;                                    // Move, Line; Arc: its end
   double Cx = 0, Cy = 0, Rx = 0, Ry = 0, T0 = 0, T1 = 0;  // Arc, T1 > T0, at most a turn
 };
 

@@ -2,9 +2,12 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "support/child_process.h"
@@ -13,13 +16,6 @@ namespace lumaplot::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 std::string Scratch(const std::string& name) {
   return (fs::temp_directory_path() / ("lumaplot-render-" + std::to_string(getpid()) + "-" + name))
@@ -53,20 +49,20 @@ ToolOutput RunTool(const std::string& tool, const std::vector<std::string>& args
   return out;
 }
 
-bool RenderSvg(const std::string& svgPath, int width, int height, RgbImage* out,
-               std::string* why) {
+bool RenderSvg(const std::string& svgPath, int width, int height, RgbImage* out, std::string* why,
+               int scale) {
   // Crisp edges for the whole picture: the pictures themselves are smooth.
-  std::string svg = ReadAll(svgPath);
+  std::string svg = ReadFile(svgPath);
   const std::size_t at = svg.find("<svg ");
   if (at == std::string::npos) {
     *why = svgPath + " has no <svg> element";
     return false;
   }
-  svg.insert(at + 5, "shape-rendering=\"crispEdges\" ");
+  if (scale == 1) svg.insert(at + 5, "shape-rendering=\"crispEdges\" ");
   const std::string crisp = Scratch("crisp.svg"), png = Scratch("svg.png");
   std::ofstream(crisp, std::ios::binary) << svg;
-  const ToolOutput r = RunTool("rsvg-convert", {"-w", std::to_string(width), "-h",
-                                                std::to_string(height), "-o", png, crisp});
+  const ToolOutput r = RunTool("rsvg-convert", {"-w", std::to_string(width * scale), "-h",
+                                                std::to_string(height * scale), "-o", png, crisp});
   fs::remove(crisp);
   if (!r.Ok) {
     *why = "rsvg-convert failed: " + r.Stderr;
@@ -77,39 +73,27 @@ bool RenderSvg(const std::string& svgPath, int width, int height, RgbImage* out,
   return read;
 }
 
-bool RenderPdf(const std::string& pdfPath, int width, int height, int supersample, RgbImage* out,
-               std::string* why) {
+bool RenderPdf(const std::string& pdfPath, int width, int height, RgbImage* out, std::string* why,
+               int scale) {
   const std::string root = Scratch("pdf");
-  const ToolOutput r = RunTool(
-      "pdftoppm", {"-singlefile", "-png", "-aa", "no", "-aaVector", "no", "-scale-to-x",
-                   std::to_string(width * supersample), "-scale-to-y",
-                   std::to_string(height * supersample), pdfPath, root});
+  std::vector<std::string> args = {"-png",        "-singlefile",
+                                   "-scale-to-x", std::to_string(width * scale),
+                                   "-scale-to-y", std::to_string(height * scale)};
+  if (scale == 1) args.insert(args.end(), {"-antialias", "none"});
+  args.insert(args.end(), {pdfPath, root});
+  const ToolOutput r = RunTool("pdftocairo", args);
   if (!r.Ok) {
-    *why = "pdftoppm failed: " + r.Stderr;
+    *why = "pdftocairo failed: " + r.Stderr;
     return false;
   }
-  RgbImage big;
-  const bool read = ReadPng(root + ".png", big, why);
+  const bool read = ReadPng(root + ".png", *out, why);
   fs::remove(root + ".png");
-  if (!read) return false;
-  if (big.Width != width * supersample || big.Height != height * supersample) {
-    *why = "pdftoppm made a " + std::to_string(big.Width) + "x" + std::to_string(big.Height) +
+  if (read && (out->Width != width * scale || out->Height != height * scale)) {
+    *why = "pdftocairo made a " + std::to_string(out->Width) + "x" + std::to_string(out->Height) +
            " picture";
     return false;
   }
-  out->Width = width;
-  out->Height = height;
-  out->Pixels.assign(static_cast<std::size_t>(width) * height * 3, 0);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const Rgb c = big.At(x * supersample + supersample / 2, y * supersample + supersample / 2);
-      const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
-      out->Pixels[i] = c.R;
-      out->Pixels[i + 1] = c.G;
-      out->Pixels[i + 2] = c.B;
-    }
-  }
-  return true;
+  return read;
 }
 
 std::vector<PixelRect> TextCells(const Recording& rec) {
@@ -122,14 +106,52 @@ std::vector<PixelRect> TextCells(const Recording& rec) {
   return cells;
 }
 
-PictureDifference CompareOutside(const Framebuffer& fb, const RgbImage& rendered,
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::vector<SvgText> SvgTexts(const std::string& svg) {
+  // <text x=".." y=".." font-size=".." textLength=".." ...>text</text>, the
+  // cell 8/9.2 of the font size, its baseline 7/8 down the cell.
+  static const std::regex element(
+      "<text x=\"([-0-9.]+)\" y=\"([-0-9.]+)\" font-size=\"([0-9.]+)\" "
+      "textLength=\"([0-9.]+)\"[^>]*>([^<]*)</text>");
+  std::vector<SvgText> texts;
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), element);
+       it != std::sregex_iterator(); ++it) {
+    const std::smatch& m = *it;
+    const double cell = std::round(std::stod(m[3]) * 8 / 9.2);
+    const double left = std::stod(m[1]), top = std::stod(m[2]) - cell * 7 / 8;
+    SvgText t;
+    t.Cells = {std::llround(left), std::llround(top), std::llround(left + std::stod(m[4])) - 1,
+               std::llround(top + cell) - 1};
+    std::string text = m[5];
+    for (const auto& [entity, c] : {std::pair{"&lt;", "<"}, {"&gt;", ">"}, {"&amp;", "&"}}) {
+      for (std::size_t at; (at = text.find(entity)) != std::string::npos;)
+        text.replace(at, std::strlen(entity), c);
+    }
+    t.Text = text;
+    texts.push_back(t);
+  }
+  return texts;
+}
+
+PictureDifference CompareOutside(const RgbImage& expected, const RgbImage& rendered,
                                  const std::vector<PixelRect>& excluded,
                                  const std::string& differences) {
+  struct {
+    int Width, Height;
+  } fb{expected.Width, expected.Height};
   PictureDifference d;
   std::vector<bool> skip(static_cast<std::size_t>(fb.Width) * fb.Height, false);
   for (const PixelRect& r : excluded) {
-    for (std::int64_t y = std::max<std::int64_t>(r.Y0, 0); y <= std::min<std::int64_t>(r.Y1, fb.Height - 1); ++y) {
-      for (std::int64_t x = std::max<std::int64_t>(r.X0, 0); x <= std::min<std::int64_t>(r.X1, fb.Width - 1); ++x)
+    for (std::int64_t y = std::max<std::int64_t>(r.Y0, 0);
+         y <= std::min<std::int64_t>(r.Y1, fb.Height - 1); ++y) {
+      for (std::int64_t x = std::max<std::int64_t>(r.X0, 0);
+           x <= std::min<std::int64_t>(r.X1, fb.Width - 1); ++x)
         skip[static_cast<std::size_t>(y * fb.Width + x)] = true;
     }
   }
@@ -140,7 +162,7 @@ PictureDifference CompareOutside(const Framebuffer& fb, const RgbImage& rendered
   for (int y = 0; y < fb.Height; ++y) {
     for (int x = 0; x < fb.Width; ++x) {
       const std::size_t i = static_cast<std::size_t>(y) * fb.Width + x;
-      const Rgb want = IndexToRgb(fb, fb.Pixels[i]);
+      const Rgb want = expected.At(x, y);
       if (skip[i]) {
         diff.Pixels[3 * i + 2] = 96;  // blue: not compared
         continue;

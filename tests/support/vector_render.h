@@ -1,6 +1,8 @@
 // Vector pictures (SVG, PDF) rasterised by real renderers, for comparing with
-// the framebuffer: rsvg-convert and pdftoppm, both without anti-aliasing, so
-// that a pixel takes the colour of what covers its centre.
+// the framebuffer: rsvg-convert and poppler's pdftocairo, both without
+// anti-aliasing, so that a pixel takes the colour of what covers its centre.
+// (poppler's other rasteriser, pdftoppm, paints without anti-aliasing every
+// pixel a shape touches, which widens every slanted line.)
 #pragma once
 
 #include <string>
@@ -15,16 +17,15 @@ namespace lumaplot::testing {
 // The path of a program on PATH; empty when there is none.
 std::string FindTool(const std::string& name);
 
-// Renders the SVG file at width x height pixels with crisp edges.
-bool RenderSvg(const std::string& svgPath, int width, int height, RgbImage* out,
-               std::string* why);
+// Renders the SVG file at width x height pixels with crisp edges; a scale
+// above 1 renders it that many times larger, anti-aliased.
+bool RenderSvg(const std::string& svgPath, int width, int height, RgbImage* out, std::string* why,
+               int scale = 1);
 
-// Renders the PDF file's page at width x height pixels. pdftoppm without
-// anti-aliasing paints every pixel a shape touches; rendered `supersample`
-// times larger and sampled at the centre of each block, a pixel takes the
-// colour at (nearly) its centre.
-bool RenderPdf(const std::string& pdfPath, int width, int height, int supersample, RgbImage* out,
-               std::string* why);
+// Renders the PDF file's page at width x height pixels with crisp edges; a
+// scale above 1 renders it that many times larger, anti-aliased.
+bool RenderPdf(const std::string& pdfPath, int width, int height, RgbImage* out, std::string* why,
+               int scale = 1);
 
 // The cells of every text the record holds (character markers too).
 std::vector<PixelRect> TextCells(const Recording& rec);
@@ -35,11 +36,24 @@ struct PictureDifference {
   double Share() const { return Compared == 0 ? 0 : static_cast<double>(Differing) / Compared; }
 };
 
-// Compares a rendering with the framebuffer's colours, leaving out the cells.
-// With `differences` given, writes a picture of where they differ there.
-PictureDifference CompareOutside(const Framebuffer& fb, const RgbImage& rendered,
+// Compares a rendering with the expected picture (the framebuffer's colours:
+// FramebufferToRgb, or its PNG snapshot), leaving out the cells. With
+// `differences` given, writes a picture of where they differ there (red:
+// differs, blue: left out, grey: the same).
+PictureDifference CompareOutside(const RgbImage& expected, const RgbImage& rendered,
                                  const std::vector<PixelRect>& excluded,
                                  const std::string& differences = "");
+
+// The texts of an SVG picture of ours: each <text> element's cells and its
+// characters (UTF-8, entities resolved).
+struct SvgText {
+  PixelRect Cells;
+  std::string Text;
+};
+std::vector<SvgText> SvgTexts(const std::string& svg);
+
+// The whole file.
+std::string ReadFile(const std::string& path);
 
 // The output of a program run on a file (pdftotext, pdfinfo, xmllint): its
 // standard output, standard error and whether it ended with status 0.
