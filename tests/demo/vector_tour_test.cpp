@@ -57,14 +57,12 @@ void CheckPage(const TourRun& run, int k, const std::string& label) {
   RgbImage rendered;
   ASSERT_TRUE(RenderSvg(svg, expected.Width, expected.Height, &rendered, &why)) << why;
   const PictureDifference fromSvg = CompareOutside(expected, rendered, cells, base + "-svg.png");
-  EXPECT_LE(fromSvg.Share(), MostDiffering)
-      << fromSvg.Differing << " of " << fromSvg.Compared << " pixels differ, see " << base
-      << "-svg.png";
+  EXPECT_LE(fromSvg.Share(), MostDiffering) << fromSvg.Differing << " of " << fromSvg.Compared
+                                            << " pixels differ, see " << base << "-svg.png";
   ASSERT_TRUE(RenderPdf(pdf, expected.Width, expected.Height, &rendered, &why)) << why;
   const PictureDifference fromPdf = CompareOutside(expected, rendered, cells, base + "-pdf.png");
-  EXPECT_LE(fromPdf.Share(), MostDiffering)
-      << fromPdf.Differing << " of " << fromPdf.Compared << " pixels differ, see " << base
-      << "-pdf.png";
+  EXPECT_LE(fromPdf.Share(), MostDiffering) << fromPdf.Differing << " of " << fromPdf.Compared
+                                            << " pixels differ, see " << base << "-pdf.png";
 
   // Drawn in order, each string comes out of the PDF whole.
   const ToolOutput text = RunTool("pdftotext", {"-raw", "-enc", "UTF-8", pdf, "-"});
