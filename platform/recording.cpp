@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numeric>
 
 #include "lumaplot/platform/device_state.h"
 
@@ -387,7 +388,11 @@ bool PrepareSegment(ScreenPoint from, ScreenPoint to, int thickness, const Pixel
   s.B1 = static_cast<double>(b1);
   s.Slope = n == 0 ? 0.0 : static_cast<double>(b2 - b1) / static_cast<double>(n);
   s.Half = thickness == ThickWidth ? 1.5 : 0.5;
-  s.Nudge = TieNudge * static_cast<double>(sb);
+  // Ties happen where i * m / n is half a whole number: only when n / gcd(m, n)
+  // is even. Other lines (level, upright, diagonal ones) keep exact edges.
+  const Coord m = (b2 - b1) * sb;
+  const Coord g = std::gcd(m, n);
+  s.Nudge = g != 0 && (n / g) % 2 == 0 ? TieNudge * static_cast<double>(sb) : 0.0;
   s.N = n;
   s.Reversed = reversed;
 

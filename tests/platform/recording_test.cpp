@@ -46,7 +46,8 @@ void RandomDrawing(std::mt19937& rng, int calls) {
     }
     SetColor(any(0, 15));
     SetBkColor(any(0, 3));
-    SetLineStyle(any(0, 4), static_cast<unsigned>(any(0, 0xFFFF)), any(0, 1) ? ThickWidth : NormWidth);
+    SetLineStyle(any(0, 4), static_cast<unsigned>(any(0, 0xFFFF)),
+                 any(0, 1) ? ThickWidth : NormWidth);
     SetFillStyle(any(0, 11), any(0, 15));
     SetTextStyle(DefaultFont, HorizDir, any(1, 2));
     SetTextJustify(any(0, 2), any(0, 2));
@@ -73,17 +74,17 @@ void RandomDrawing(std::mt19937& rng, int calls) {
         PieSlice(any(0, 640), any(0, 350), any(-400, 400), any(-400, 400), any(0, 150));
         break;
       case 6:
-        OutTextXY(any(-20, 640), any(-10, 350), std::string(static_cast<std::size_t>(any(1, 12)),
-                                                            static_cast<char>(any(1, 255))));
+        OutTextXY(
+            any(-20, 640), any(-10, 350),
+            std::string(static_cast<std::size_t>(any(1, 12)), static_cast<char>(any(1, 255))));
         break;
       case 7:
         for (int n = any(1, 30); n > 0; --n) PutPixel(any(-5, 645), any(-5, 355), GetColor());
         break;
-      case 8:
-        {
-          const int gx = any(0, 599), gy = any(0, 319);
-          GetImage(gx, gy, gx + 40, gy + 30, image.data());
-        }
+      case 8: {
+        const int gx = any(0, 599), gy = any(0, 319);
+        GetImage(gx, gy, gx + 40, gy + 30, image.data());
+      }
         PutImage(any(-30, 640), any(-20, 350), image.data(), any(0, 4));
         break;
       case 9:
@@ -157,8 +158,8 @@ TEST(Recording, DrawingThatNeverClearsStaysBounded) {
     SetColor(k % 15 + 1);
     Line(x(rng), y(rng), x(rng), y(rng));
     const Recording& r = CurrentRecording();
-    most = std::max(most, r.Ops.size() * sizeof(RecordedOp) + r.Points.size() * sizeof(ScreenPoint) +
-                              r.Raster.size());
+    most = std::max(most, r.Ops.size() * sizeof(RecordedOp) +
+                              r.Points.size() * sizeof(ScreenPoint) + r.Raster.size());
   }
   EXPECT_LT(most, std::size_t{10} << 20);
   EXPECT_TRUE(ReplayIsTheScreen());
@@ -202,7 +203,8 @@ TEST(Recording, ALinesQuadsCoverExactlyItsPixelsAtTheirCentres) {
     const auto pattern = static_cast<std::uint16_t>(k % 3 == 0 ? 0xFFFF : bits(rng));
     const int thickness = k % 4 == 0 ? ThickWidth : NormWidth;
     SetLineStyle(UserBitLn, pattern, thickness);
-    Line(static_cast<int>(a.X), static_cast<int>(a.Y), static_cast<int>(b.X), static_cast<int>(b.Y));
+    Line(static_cast<int>(a.X), static_cast<int>(a.Y), static_cast<int>(b.X),
+         static_cast<int>(b.Y));
     std::vector<Quad> quads;
     LineSegmentQuads(a, b, pattern, thickness, clip, [&](const Quad& q) { quads.push_back(q); });
     // Nothing of the line lies outside the box of its ends, widened by 1.
