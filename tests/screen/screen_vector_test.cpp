@@ -2,7 +2,6 @@
 // sharp at four times the size (a one-pixel line four pixels wide, a thick
 // line twelve, a slanted edge smooth rather than in 4 x 4 blocks).
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -46,8 +45,8 @@ void PrintTo(const Format& f, std::ostream* os) { *os << f.Name; }
 class ScreenVectorTest : public ::testing::TestWithParam<Format> {
  protected:
   std::string PathFor(const std::string& stem) const {
-    return (fs::temp_directory_path() / (stem + "-" + std::to_string(::getpid()) + "." +
-                                         GetParam().Name))
+    return (fs::temp_directory_path() /
+            (stem + "-" + std::to_string(::getpid()) + "." + GetParam().Name))
         .string();
   }
 };
@@ -85,9 +84,9 @@ TEST_P(ScreenVectorTest, LinesKeepTheirWidthsAndEdgesAtFourTimesTheSize) {
   OpenTestScreen();
   SetColor(15);
   SetLineStyle(SolidLn, 0, NormWidth);
-  Line(40, 50, 600, 50);    // thin, across
-  Line(300, 100, 300, 300); // thin, down
-  Line(40, 320, 600, 250);  // thin, slanted
+  Line(40, 50, 600, 50);     // thin, across
+  Line(300, 100, 300, 300);  // thin, down
+  Line(40, 320, 600, 250);   // thin, slanted
   SetLineStyle(SolidLn, 0, ThickWidth);
   Line(40, 150, 250, 150);  // thick, across
   const std::string path = PathFor("widths");
