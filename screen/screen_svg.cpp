@@ -19,11 +19,15 @@ constexpr double Pi = 3.14159265358979323846;
 
 // The monospace fonts tried for text, and the font size and baseline that fit
 // their capitals and descenders into the 8-pixel cell (7 rows above the
-// baseline, 1 below, as the screen's glyphs sit).
+// baseline, 1 below, as the screen's glyphs sit). Their characters are 0.6 of
+// the font size wide: stretched across to fill the cell, also where a
+// renderer ignores textLength.
 constexpr const char* FontFamily =
     "'DejaVu Sans Mono', 'Liberation Mono', 'Courier New', monospace";
 constexpr double FontSizePerCell = 9.2 / 8;
 constexpr double BaselinePerCell = 7.0 / 8;
+constexpr double AdvancePerSize = 0.6;
+constexpr double StretchAcross = 1 / (FontSizePerCell * AdvancePerSize);
 
 std::string Hex(const Rgb& c) {
   char buf[8];
@@ -114,14 +118,14 @@ class SvgCanvas final : public picture::Canvas {
 
   void Text(double left, double top, int size, const Rgb& color, std::string_view text) override {
     const double cell = 8.0 * size;
-    body_ += "<text x=\"";
-    AppendNumber(body_, left);
-    body_ += "\" y=\"";
-    AppendNumber(body_, top + cell * BaselinePerCell);
-    body_ += "\" font-size=\"";
+    body_ += "<text transform=\"matrix(";
+    AppendNumber(body_, StretchAcross);
+    body_ += " 0 0 1 ";
+    AppendPoint(body_, left, top + cell * BaselinePerCell);
+    body_ += ")\" font-size=\"";
     AppendNumber(body_, cell * FontSizePerCell);
     body_ += "\" textLength=\"";
-    AppendNumber(body_, cell * static_cast<double>(text.size()));
+    AppendNumber(body_, cell * static_cast<double>(text.size()) / StretchAcross);
     body_ += "\" lengthAdjust=\"spacingAndGlyphs\" fill=\"" + Hex(color) + "\">";
     AppendEscaped(body_, picture::Cp437ToUtf8(text));
     body_ += "</text>\n";
@@ -136,7 +140,7 @@ class SvgCanvas final : public picture::Canvas {
     AppendNumber(out, page.Height);
     out += "\" viewBox=\"0 0 " + std::to_string(fb.Width) + " " + std::to_string(fb.Height) +
            "\" preserveAspectRatio=\"none\" font-family=\"" + FontFamily +
-           "\" xml:space=\"preserve\">\n";
+           "\" font-weight=\"bold\" xml:space=\"preserve\">\n";
     if (!patterns_.empty()) out += "<defs>\n" + patterns_ + "</defs>\n";
     out += body_;
     out += "</svg>\n";

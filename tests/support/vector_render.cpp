@@ -114,21 +114,23 @@ std::string ReadFile(const std::string& path) {
 }
 
 std::vector<SvgText> SvgTexts(const std::string& svg) {
-  // <text x=".." y=".." font-size=".." textLength=".." ...>text</text>, the
-  // cell 8/9.2 of the font size, its baseline 7/8 down the cell.
+  // <text transform="matrix(s 0 0 1 left baseline)" font-size=".."
+  // textLength=".." ...>text</text>: the cell 8/9.2 of the font size, its
+  // baseline 7/8 down the cell, the text s * textLength wide.
   static const std::regex element(
-      "<text x=\"([-0-9.]+)\" y=\"([-0-9.]+)\" font-size=\"([0-9.]+)\" "
-      "textLength=\"([0-9.]+)\"[^>]*>([^<]*)</text>");
+      "<text transform=\"matrix\\(([0-9.]+) 0 0 1 ([-0-9.]+) ([-0-9.]+)\\)\" "
+      "font-size=\"([0-9.]+)\" textLength=\"([0-9.]+)\"[^>]*>([^<]*)</text>");
   std::vector<SvgText> texts;
   for (auto it = std::sregex_iterator(svg.begin(), svg.end(), element);
        it != std::sregex_iterator(); ++it) {
     const std::smatch& m = *it;
-    const double cell = std::round(std::stod(m[3]) * 8 / 9.2);
-    const double left = std::stod(m[1]), top = std::stod(m[2]) - cell * 7 / 8;
+    const double cell = std::round(std::stod(m[4]) * 8 / 9.2);
+    const double left = std::stod(m[2]), top = std::stod(m[3]) - cell * 7 / 8;
+    const double width = std::stod(m[1]) * std::stod(m[5]);
     SvgText t;
-    t.Cells = {std::llround(left), std::llround(top), std::llround(left + std::stod(m[4])) - 1,
+    t.Cells = {std::llround(left), std::llround(top), std::llround(left + width) - 1,
                std::llround(top + cell) - 1};
-    std::string text = m[5];
+    std::string text = m[6];
     for (const auto& [entity, c] : {std::pair{"&lt;", "<"}, {"&gt;", ">"}, {"&amp;", "&"}}) {
       for (std::size_t at; (at = text.find(entity)) != std::string::npos;)
         text.replace(at, std::strlen(entity), c);
