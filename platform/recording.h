@@ -47,6 +47,10 @@ enum class RecordKind : std::uint8_t {
   Pixels,  // a block of pixels as they were left: Raster[First ..], rows of Area
   Dots,    // single pixels in Color: Points[First .. First + Count)
 };
+// FIXME: the plot engine's own pattern line (ContinuousPattern) draws its
+// curves pixel by pixel, so they are recorded as Dots and come out of the
+// vector pictures as squares; a pattern line of the device's would let them be
+// recorded as lines.
 
 struct RecordedOp {
   RecordKind Kind = RecordKind::Lines;
