@@ -22,6 +22,12 @@
 #include "support/framebuffer_compare.h"
 #include "support/x_display.h"
 
+// The children that start SDL's video on a display it cannot reach leave
+// blocks of the system's D-Bus library behind; in a sanitizer build they are
+// not the library's leaks. Our own code keeps the leak check.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+
 namespace lumaplot {
 namespace {
 
