@@ -18,9 +18,6 @@
 namespace lumaplot {
 namespace {
 
-// Keys beyond this many waiting are dropped, as a full keyboard buffer does.
-constexpr std::size_t BufferCapacity = 256;
-
 enum class KeySource { Unset, Script, Live };
 
 struct KeyboardState {
@@ -148,7 +145,7 @@ void UseKeyScript(const std::string& script) { InstallScript(script); }
 void ResetKeyboard() { Keyboard = KeyboardState{}; }
 
 void PushKey(std::uint16_t code) {
-  if (code == 0 || Keyboard.Buffer.size() >= BufferCapacity) return;
+  if (code == 0 || Keyboard.Buffer.size() >= KeyBufferCapacity) return;
   Keyboard.Buffer.push_back(code);
 }
 
