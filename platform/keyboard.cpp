@@ -25,7 +25,8 @@ struct KeyboardState {
   int PendingScan = -1;              // second byte of an extended key being read
   KeySource Source = KeySource::Unset;
   bool StdinIsTerminal = false;  // Live only
-  KeyScriptPlayer Player;        // Script only
+  bool TerminalNoticeGiven = false;
+  KeyScriptPlayer Player;  // Script only
 };
 
 KeyboardState Keyboard;
@@ -93,6 +94,13 @@ void WaitForKey() {
     if (WindowIsOpen()) {
       DisplayWaitEvent();
     } else if (Keyboard.StdinIsTerminal) {
+      if (DisplayIsOpen() && !Keyboard.TerminalNoticeGiven) {
+        // The screen is drawn where nobody sees it: say where the keys go.
+        std::fprintf(
+            stderr,
+            "No window: the program runs headless and waits for keys typed on this terminal\n");
+        Keyboard.TerminalNoticeGiven = true;
+      }
       if (!TerminalReadKeys(Keyboard.Buffer, true) && Keyboard.Buffer.empty()) {
         EndRun("standard input ended while the program waited for a key");
       }
