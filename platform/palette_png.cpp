@@ -83,8 +83,9 @@ int BitDepthFor(int colors) {
 
 }  // namespace
 
-bool CompressPngPixelsZlibRle(const std::uint8_t* in, std::size_t size,
+bool CompressPngPixelsZlibRle(const std::uint8_t* in, std::size_t rowBytes, std::size_t rowCount,
                               std::vector<std::uint8_t>& out) {
+  const std::size_t size = rowBytes * rowCount;
   z_stream z{};
   if (deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, 15, 8, Z_RLE) != Z_OK) return false;
   const std::size_t start = out.size();
@@ -99,20 +100,52 @@ bool CompressPngPixelsZlibRle(const std::uint8_t* in, std::size_t size,
   return ok;
 }
 
-bool CompressPngPixels(const std::uint8_t* in, std::size_t size, std::vector<std::uint8_t>& out) {
 #if LUMAPLOT_HAVE_LIBDEFLATE
-  // Made once: its tables are most of the cost of a small picture otherwise.
-  static const std::unique_ptr<libdeflate_compressor, void (*)(libdeflate_compressor*)> compressor(
-      libdeflate_alloc_compressor(6), libdeflate_free_compressor);
-  if (!compressor) return false;
+namespace {
+
+// Rows that differ from the row above but repeat one 2 to 8 rows up: the
+// mark of a fill pattern, cheap to find (most rows equal the row above or
+// differ from each candidate within a few bytes).
+std::size_t RowsRepeatingFurtherUp(const std::uint8_t* rows, std::size_t rowBytes,
+                                   std::size_t rowCount) {
+  std::size_t n = 0;
+  for (std::size_t y = 1; y < rowCount; ++y) {
+    const std::uint8_t* row = rows + y * rowBytes;
+    if (std::memcmp(row, row - rowBytes, rowBytes) == 0) continue;
+    for (std::size_t up = 2; up <= 8 && up <= y; ++up) {
+      if (std::memcmp(row, row - up * rowBytes, rowBytes) == 0) {
+        ++n;
+        break;
+      }
+    }
+  }
+  return n;
+}
+
+using Compressor = std::unique_ptr<libdeflate_compressor, void (*)(libdeflate_compressor*)>;
+
+}  // namespace
+#endif
+
+bool CompressPngPixels(const std::uint8_t* in, std::size_t rowBytes, std::size_t rowCount,
+                       std::vector<std::uint8_t>& out) {
+#if LUMAPLOT_HAVE_LIBDEFLATE
+  // Made once each: their tables are most of the cost of a small picture
+  // otherwise.
+  static const Compressor level5(libdeflate_alloc_compressor(5), libdeflate_free_compressor);
+  static const Compressor level6(libdeflate_alloc_compressor(6), libdeflate_free_compressor);
+  const bool patterned = RowsRepeatingFurtherUp(in, rowBytes, rowCount) * 16 > rowCount;
+  libdeflate_compressor* const compressor = (patterned ? level6 : level5).get();
+  if (compressor == nullptr) return false;
+  const std::size_t size = rowBytes * rowCount;
   const std::size_t start = out.size();
-  out.resize(start + libdeflate_zlib_compress_bound(compressor.get(), size));
+  out.resize(start + libdeflate_zlib_compress_bound(compressor, size));
   const std::size_t written =
-      libdeflate_zlib_compress(compressor.get(), in, size, out.data() + start, out.size() - start);
+      libdeflate_zlib_compress(compressor, in, size, out.data() + start, out.size() - start);
   out.resize(start + written);
   return written > 0;
 #else
-  return CompressPngPixelsZlibRle(in, size, out);
+  return CompressPngPixelsZlibRle(in, rowBytes, rowCount, out);
 #endif
 }
 
@@ -174,7 +207,7 @@ bool EncodeScreenPng(const Framebuffer& fb, std::vector<std::uint8_t>& out,
   EndChunk(out, chunk);
 
   chunk = BeginChunk(out, "IDAT");
-  if (!compress(raw.data(), raw.size(), out)) {
+  if (!compress(raw.data(), rowBytes + 1, static_cast<std::size_t>(fb.Height), out)) {
     out.clear();
     return false;
   }

@@ -14,17 +14,22 @@
 
 namespace lumaplot {
 
-// Appends the zlib stream of size bytes at in to out; false when it cannot.
-using PngCompressor = bool (*)(const std::uint8_t* in, std::size_t size,
+// Appends the zlib stream of the rows at in (rowCount rows of rowBytes bytes,
+// filter byte included) to out; false when it cannot.
+using PngCompressor = bool (*)(const std::uint8_t* in, std::size_t rowBytes, std::size_t rowCount,
                                std::vector<std::uint8_t>& out);
 
-// libdeflate at level 6, the fastest level whose files stay within a tenth of
-// zlib's level 6 on plot screens (hatched bars need its longer match search);
-// zlib's run-length strategy when the build has no libdeflate.
-bool CompressPngPixels(const std::uint8_t* in, std::size_t size, std::vector<std::uint8_t>& out);
+// libdeflate, when the build has it, at the fastest level whose files stay
+// within a tenth of the old writer's (zlib level 6) on plot screens: level 5,
+// or level 6 for pictures with many rows that repeat one two to eight rows
+// up but not the one just above (hatched bars, patterned fills), whose long
+// matches only level 6's search finds. Without libdeflate, zlib's run-length
+// strategy.
+bool CompressPngPixels(const std::uint8_t* in, std::size_t rowBytes, std::size_t rowCount,
+                       std::vector<std::uint8_t>& out);
 
 // zlib with Z_RLE: fast, but about 1.7 times the size on plot screens.
-bool CompressPngPixelsZlibRle(const std::uint8_t* in, std::size_t size,
+bool CompressPngPixelsZlibRle(const std::uint8_t* in, std::size_t rowBytes, std::size_t rowCount,
                               std::vector<std::uint8_t>& out);
 
 // The whole PNG file of fb (signature, IHDR, sRGB, PLTE, IDAT, IEND) in out,

@@ -110,7 +110,7 @@ TEST(EncodeScreenPng, HeaderAndPaletteFitTheAdapter) {
   }
 }
 
-bool FailingCompressor(const std::uint8_t*, std::size_t, std::vector<std::uint8_t>&) {
+bool FailingCompressor(const std::uint8_t*, std::size_t, std::size_t, std::vector<std::uint8_t>&) {
   return false;
 }
 
