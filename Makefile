@@ -80,5 +80,5 @@ clean:
 # ratios (bench/peers/run-peers; gnuplot and matplotlib come from install-deps).
 .PHONY: bench-peers
 bench-peers: build
-	cmake --build $(BUILD) -j $(JOBS) --target lumaplot_peer
+	cmake --build $(BUILD) -j $(JOBS) --target lumaplot_peer measure_process
 	./bench/peers/run-peers --build $(BUILD)

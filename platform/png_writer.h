@@ -1,5 +1,6 @@
-// PNG files of pictures (libpng): the screen snapshots, WriteScreenPng, and a
-// reader for the tests and tools that compare pictures.
+// RGB PNG files of pictures (libpng), for the tools, and a reader for the
+// tests and tools that compare pictures. The screen's own PNG files
+// (snapshots, SaveScreenPng) come from palette_png.h.
 #pragma once
 
 #include <cstdint>

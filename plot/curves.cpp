@@ -38,9 +38,10 @@ std::int32_t FirstValidPoint(std::int32_t xCol, std::int32_t yCol) {
 
 namespace {
 
-// The positions p in the pixel range with RoundHalfAway(p) == pixel:
-// [pixel - 1/2, pixel + 1/2), the half-way point going away from zero. The
-// ends are exact in a real; an open end is the next real inwards.
+// The positions p in the pixel range with RoundHalfAway(p) == pixel: from
+// pixel - 1/2 to pixel + 1/2, a half-way point belonging to the pixel
+// farther from zero. The ends are exact in a real; an open end is the next
+// real inwards.
 struct PixelSpan {
   Real Low = 1, High = 0;  // empty
 
