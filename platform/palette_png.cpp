@@ -130,12 +130,19 @@ using Compressor = std::unique_ptr<libdeflate_compressor, void (*)(libdeflate_co
 bool CompressPngPixels(const std::uint8_t* in, std::size_t rowBytes, std::size_t rowCount,
                        std::vector<std::uint8_t>& out) {
 #if LUMAPLOT_HAVE_LIBDEFLATE
-  // Made once each: their tables are most of the cost of a small picture
-  // otherwise.
-  static const Compressor level5(libdeflate_alloc_compressor(5), libdeflate_free_compressor);
-  static const Compressor level6(libdeflate_alloc_compressor(6), libdeflate_free_compressor);
-  const bool patterned = RowsRepeatingFurtherUp(in, rowBytes, rowCount) * 16 > rowCount;
-  libdeflate_compressor* const compressor = (patterned ? level6 : level5).get();
+  // Each made once, and only when first needed: a compressor holds some
+  // hundred kilobytes of tables.
+  const auto made = [](int level) {
+    return Compressor(libdeflate_alloc_compressor(level), libdeflate_free_compressor);
+  };
+  libdeflate_compressor* compressor = nullptr;
+  if (RowsRepeatingFurtherUp(in, rowBytes, rowCount) * 16 > rowCount) {
+    static const Compressor level6 = made(6);
+    compressor = level6.get();
+  } else {
+    static const Compressor level5 = made(5);
+    compressor = level5.get();
+  }
   if (compressor == nullptr) return false;
   const std::size_t size = rowBytes * rowCount;
   const std::size_t start = out.size();
