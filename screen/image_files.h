@@ -50,7 +50,8 @@ bool SaveScreen(const std::string& fileName);
 // Puts the screen saved in ScreenFileName back; sets Redrawable. A drawing
 // routine of the plot menu (Replot after LoadScreen loads the file again). A
 // missing file is fatal error 8 (callers check first). A file with the wrong
-// tag, or damaged or truncated in any way, is error 9; one saved on another
+// tag, or damaged or truncated in any way, is error 9 (bytes after the tenth
+// strip are not looked at: a 1Ah end-of-file mark or padding); one saved on another
 // driver or mode is error 10; both non-fatal, with the screen left as it was
 // (every strip is checked before the first is put on the screen).
 void LoadScreen();

@@ -47,7 +47,8 @@ bool SaveText(const std::string& fileName);
 // While fileName names no file: error 8 and a new prompt for the name (ESC
 // gives up, InputCancelled set). Then reads the text file into TextBuffer and
 // draws it over the picture with ShowText. A file without the "TEXT" tag, or
-// damaged or truncated in any way, is error 9 with TextBuffer left unchanged.
+// damaged or truncated in any way, is error 9 with TextBuffer left unchanged;
+// bytes after the counted text (a 1Ah end-of-file mark, padding) are ignored.
 // A file saved on a display of another height fills the lines it has, as far as
 // this display has lines; lines it does not have are emptied. False when
 // nothing was loaded.
