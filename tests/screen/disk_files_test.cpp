@@ -57,7 +57,7 @@ TEST(SaveThroughALink, TheTargetGetsTheContentAndTheLinkStays) {
     fs::remove(dir / "plain");
 
     WriteBytes(dir / "real/old", Bytes(7, 'o'));
-    fs::create_symlink("real/old", dir / "link");     // relative to the link's directory
+    fs::create_symlink("real/old", dir / "link");  // relative to the link's directory
     fs::create_symlink(fs::absolute(dir / "link"), dir / "chain");  // absolute, to a link
     fs::create_symlink("missing", dir / "real/dangling");
     struct Case {
@@ -125,16 +125,17 @@ TEST(SaveInPlace, AFileInADirectoryThatMayNotBeWrittenIsWrittenInPlace) {
       ::setrlimit(RLIMIT_FSIZE, &limit);
       UseKeyScript("Enter");
       const bool saved = saver.Save(dir / "locked/file");
-      std::printf("saved %d shown %d\n", saved,
-                  static_cast<int>(StatusShows(std::string("* Error * ") + saver.Name +
-                                                   " * Cannot write " + (dir / "locked/file") +
-                                                   ": File too large",
-                                               ErrorAttr)));
+      std::printf(
+          "saved %d shown %d\n", saved,
+          static_cast<int>(StatusShows(std::string("* Error * ") + saver.Name + " * Cannot write " +
+                                           (dir / "locked/file") + ": File too large",
+                                       ErrorAttr)));
     });
     EXPECT_EQ(r.Stdout, "saved 0 shown 1\n") << r.Stderr;
     ::chmod((dir / "locked").c_str(), 0755);
     std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir / "locked")) names.push_back(e.path().filename());
+    for (const auto& e : fs::directory_iterator(dir / "locked"))
+      names.push_back(e.path().filename());
     EXPECT_EQ(names, std::vector<std::string>{"file"});
   }
 }
