@@ -169,7 +169,7 @@ bool BodyKeys(std::string_view body, std::vector<std::uint16_t>& keys) {
     }
   }
   if (body.size() == 5 && StartsWithIgnoringCase(body, "Alt-") &&
-      std::isalpha(static_cast<unsigned char>(body[4]))) {
+      std::isalnum(static_cast<unsigned char>(body[4]))) {
     keys.push_back(AltKeyCode(body[4]));
     return true;
   }
@@ -191,7 +191,7 @@ bool Fail(std::string* error, const std::string& token, const std::string& hint 
 std::string ValidTokens() {
   std::string names = "use a key name: ";
   for (const KeyName& k : KeyNames) names += std::string(k.Name) + ", ";
-  return names + "F1..F10, Alt-A..Alt-Z; one character; or \"text\"";
+  return names + "F1..F10, Alt-A..Alt-Z, Alt-0..Alt-9; one character; or \"text\"";
 }
 
 }  // namespace

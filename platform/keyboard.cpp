@@ -18,9 +18,6 @@
 namespace lumaplot {
 namespace {
 
-// Keys beyond this many waiting are dropped, as a full keyboard buffer does.
-constexpr std::size_t BufferCapacity = 256;
-
 enum class KeySource { Unset, Script, Live };
 
 struct KeyboardState {
@@ -149,7 +146,7 @@ void ResetKeyboard() { Board() = KeyboardState{}; }
 
 void PushKey(std::uint16_t code) {
   KeyboardState& board = Board();
-  if (code == 0 || board.Buffer.size() >= BufferCapacity) return;
+  if (code == 0 || board.Buffer.size() >= KeyBufferCapacity) return;
   board.Buffer.push_back(code);
 }
 
