@@ -25,7 +25,8 @@ struct KeyboardState {
   int PendingScan = -1;              // second byte of an extended key being read
   KeySource Source = KeySource::Unset;
   bool StdinIsTerminal = false;  // Live only
-  KeyScriptPlayer Player;        // Script only
+  bool TerminalNoticeGiven = false;
+  KeyScriptPlayer Player;  // Script only
 };
 
 // Made at its first use, so that a host's own static initialiser may use the
@@ -97,6 +98,13 @@ void WaitForKey() {
     if (WindowIsOpen()) {
       DisplayWaitEvent();
     } else if (board.StdinIsTerminal) {
+      if (DisplayIsOpen() && !board.TerminalNoticeGiven) {
+        // The screen is drawn where nobody sees it: say where the keys go.
+        std::fprintf(
+            stderr,
+            "No window: the program runs headless and waits for keys typed on this terminal\n");
+        board.TerminalNoticeGiven = true;
+      }
       if (!TerminalReadKeys(board.Buffer, true) && board.Buffer.empty()) {
         EndRun("standard input ended while the program waited for a key");
       }

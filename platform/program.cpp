@@ -11,6 +11,22 @@
 #include "lumaplot/platform/text_console.h"
 
 namespace lumaplot {
+namespace {
+
+void LeaveTerminalAndFiles() {
+  // The standard streams exist once an Init object does: the library may end
+  // the program from a host's static initialiser, before those of the streams
+  // have run.
+  const std::ios_base::Init streams;
+  RestoreTerminal();
+  NormVideo();
+  PrinterPortClose();
+  std::cout.flush();
+  std::cerr.flush();
+  std::fflush(nullptr);
+}
+
+}  // namespace
 
 void EndProgram(int status) {
   // A second ending while the first one closes things (a close that fails and
@@ -20,18 +36,14 @@ void EndProgram(int status) {
     std::fflush(nullptr);
     std::_Exit(status);
   }
-  // The standard streams exist once an Init object does: the library may end
-  // the program from a host's static initialiser, before those of the streams
-  // have run.
-  const std::ios_base::Init streams;
   CloseDisplay();
-  RestoreTerminal();
-  NormVideo();
-  PrinterPortClose();
-  std::cout.flush();
-  std::cerr.flush();
-  std::fflush(nullptr);
+  LeaveTerminalAndFiles();
   std::exit(status);
+}
+
+void EndProgramWithoutDisplay(int status) {
+  LeaveTerminalAndFiles();
+  std::_Exit(status);
 }
 
 }  // namespace lumaplot

@@ -5,7 +5,8 @@
 #   install_test.sh cmake-package PREFIX HOSTDIR WORKDIR CXX [FLAGS]
 #   install_test.sh readme-host PREFIX README EARLY WORKDIR CXX [FLAGS]
 # The host program is built against PREFIX only, then run headless: it prints
-# what it read and leaves one snapshot of its plot.
+# what it read and leaves one snapshot of its plot. It links nothing of SDL2
+# (the window loads it when a window is first wanted).
 # readme-host builds the README's first example three ways: after the host
 # object as usual, the whole library in front of it (so the library's static
 # initialisers run first), and with EARLY in front of both (an object whose
@@ -18,6 +19,10 @@ expected="host: 3 x 4, sum 60, through the hooks 60"
 
 run_host() {
   local host=$1 shots=$2 output
+  if ldd "$host" | grep -i sdl; then
+    echo "install_test: $host links SDL2" >&2
+    exit 1
+  fi
   rm -rf "$shots"
   output=$(LUMAPLOT_DISPLAY=headless LUMAPLOT_KEYS="Enter" LUMAPLOT_SNAPSHOTS="$shots" \
     "$host" </dev/null)
