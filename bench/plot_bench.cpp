@@ -77,18 +77,22 @@ Real TraceValue(const void* d, std::int32_t row, std::int32_t) {
   return static_cast<const Trace*>(d)->V[std::size_t(row - 1)];
 }
 
+// n points at times 0, 1, ..., values from value(i).
+template <typename Value>
+Trace MakeTrace(std::size_t n, Value value) {
+  Trace t;
+  t.T.resize(n);
+  t.V.resize(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    t.T[i] = Real(i);
+    t.V[i] = value(i);
+  }
+  return t;
+}
+
 const Trace& LongTrace() {
-  static const Trace trace = [] {
-    Trace t;
-    const std::size_t n = 10'000'000;
-    t.T.resize(n);
-    t.V.resize(n);
-    for (std::size_t i = 0; i < n; ++i) {
-      t.T[i] = Real(i);
-      t.V[i] = std::sin(i * 1e-5) + 0.3 * std::sin(i * 7e-4);
-    }
-    return t;
-  }();
+  static const Trace trace = MakeTrace(
+      10'000'000, [](std::size_t i) { return std::sin(i * 1e-5) + 0.3 * std::sin(i * 7e-4); });
   return trace;
 }
 
@@ -154,17 +158,11 @@ BENCHMARK(BM_CurveLineScaling)
 // a segment per point (the dense curve above draws one per few hundred).
 const Trace& NoisyTrace() {
   static const Trace trace = [] {
-    Trace t;
-    const std::size_t n = 1'000'000;
-    t.T.resize(n);
-    t.V.resize(n);
     std::uint32_t r = 12345;
-    for (std::size_t i = 0; i < n; ++i) {
+    return MakeTrace(1'000'000, [&](std::size_t i) {
       r = r * 1664525u + 1013904223u;
-      t.T[i] = Real(i);
-      t.V[i] = std::sin(i * 2e-5) + 0.02 * Real(r >> 8) / Real(1u << 24);
-    }
-    return t;
+      return std::sin(i * 2e-5) + 0.02 * Real(r >> 8) / Real(1u << 24);
+    });
   }();
   return trace;
 }
