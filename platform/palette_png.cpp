@@ -74,6 +74,24 @@ void PackRow(const std::uint8_t* pixels, int width, std::uint8_t* row) {
   }
 }
 
+// Memory kept from one picture to the next and never cleared: every byte is
+// written before it is read, so neither a first touch of all of it nor a fill
+// with zeros is needed.
+class Scratch {
+ public:
+  std::uint8_t* Get(std::size_t n) {
+    if (n > size_) {
+      data_.reset(new std::uint8_t[n]);
+      size_ = n;
+    }
+    return data_.get();
+  }
+
+ private:
+  std::unique_ptr<std::uint8_t[]> data_;
+  std::size_t size_ = 0;
+};
+
 int BitDepthFor(int colors) {
   if (colors <= 2) return 1;
   if (colors <= 4) return 2;
@@ -145,11 +163,11 @@ bool CompressPngPixels(const std::uint8_t* in, std::size_t rowBytes, std::size_t
   }
   if (compressor == nullptr) return false;
   const std::size_t size = rowBytes * rowCount;
-  const std::size_t start = out.size();
-  out.resize(start + libdeflate_zlib_compress_bound(compressor, size));
-  const std::size_t written =
-      libdeflate_zlib_compress(compressor, in, size, out.data() + start, out.size() - start);
-  out.resize(start + written);
+  const std::size_t bound = libdeflate_zlib_compress_bound(compressor, size);
+  static Scratch compressed;
+  std::uint8_t* const buffer = compressed.Get(bound);
+  const std::size_t written = libdeflate_zlib_compress(compressor, in, size, buffer, bound);
+  out.insert(out.end(), buffer, buffer + written);
   return written > 0;
 #else
   return CompressPngPixelsZlibRle(in, rowBytes, rowCount, out);
@@ -168,10 +186,10 @@ bool EncodeScreenPng(const Framebuffer& fb, std::vector<std::uint8_t>& out,
   // Rows of filter type 0 (none) and packed indices: on pictures of a few
   // flat colours the filters only cost time.
   const std::size_t rowBytes = (static_cast<std::size_t>(fb.Width) * depth + 7) / 8;
-  static std::vector<std::uint8_t> raw;  // kept: no allocation per snapshot
-  raw.resize((rowBytes + 1) * static_cast<std::size_t>(fb.Height));
+  static Scratch rows;  // kept: no allocation per snapshot
+  std::uint8_t* const raw = rows.Get((rowBytes + 1) * static_cast<std::size_t>(fb.Height));
   for (int y = 0; y < fb.Height; ++y) {
-    std::uint8_t* row = raw.data() + static_cast<std::size_t>(y) * (rowBytes + 1);
+    std::uint8_t* row = raw + static_cast<std::size_t>(y) * (rowBytes + 1);
     const std::uint8_t* pixels = fb.Pixels.data() + static_cast<std::size_t>(y) * fb.Width;
     row[0] = 0;
     switch (depth) {
@@ -214,7 +232,7 @@ bool EncodeScreenPng(const Framebuffer& fb, std::vector<std::uint8_t>& out,
   EndChunk(out, chunk);
 
   chunk = BeginChunk(out, "IDAT");
-  if (!compress(raw.data(), rowBytes + 1, static_cast<std::size_t>(fb.Height), out)) {
+  if (!compress(raw, rowBytes + 1, static_cast<std::size_t>(fb.Height), out)) {
     out.clear();
     return false;
   }
