@@ -93,6 +93,10 @@ void FindLimits(Real& min, Real& max, const void* m, std::int32_t firstCol, std:
   // The running ends start empty (+inf, -inf). A value between them changes
   // nothing, whatever it is, and that is the first and nearly always the only
   // test a value gets; one outside is tested for being present and taken.
+  // Written as branches on purpose: a minimum and maximum without them would
+  // chain every value to the one before through memory (the hook call
+  // leaves no register to keep them in), and along a rising X column that
+  // costs more than a well-predicted branch.
   constexpr Real Infinity = std::numeric_limits<Real>::infinity();
   Real lo = Infinity, hi = -Infinity;
   for (std::int32_t c = firstCol; c <= lastCol; ++c) {
@@ -101,8 +105,12 @@ void FindLimits(Real& min, Real& max, const void* m, std::int32_t firstCol, std:
       const Real v = getM(m, r, c);
       if (v >= lo && v <= hi) continue;
       if (!Present(v)) continue;
-      if (v > hi) hi = v;
-      if (v < lo) lo = v;
+      if (v > hi) {
+        hi = v;
+        if (v < lo) lo = v;  // the first value
+      } else {
+        lo = v;  // below the window, as it is not above it
+      }
     }
     if (c == lastCol) break;  // lastCol may be INT32_MAX from a host hook
   }
