@@ -10,3 +10,8 @@ add_dependencies(platform_tests window_probe)
 target_link_libraries(platform_tests PRIVATE X11::X11)
 target_compile_definitions(platform_tests PRIVATE
   LUMAPLOT_WINDOW_PROBE="$<TARGET_FILE:window_probe>")
+
+# The assertion tests expect assert() on when the build keeps it on.
+if(LUMAPLOT_ASSERTIONS)
+  target_compile_definitions(platform_tests PRIVATE LUMAPLOT_ASSERTIONS_EXPECTED=1)
+endif()
