@@ -26,11 +26,11 @@ bool BothManual(const Real& min, const Real& max) {
 
 // Steps 6 and 7: the equality test comes before the manual limits are applied.
 void CheckAndApplyManual(Real& min, Real& max, const ManualCopy& copy, const char* routine) {
-  if (min == max) NewError(true, routine, "", 6);
+  if (min == max) NewError(true, routine, "", ErrMaxEqualsMin);
   if (ManualLimits) {
     if (copy.Min != MissingValue) min = copy.Min;
     if (copy.Max != MissingValue) max = copy.Max;
-    if (min > max) NewError(true, routine, "", 7);
+    if (min > max) NewError(true, routine, "", ErrMinAboveMax);
   }
 }
 
@@ -128,7 +128,7 @@ void Range(Real lo, Real hi, Real digits, Byte maxIntervals, bool minOnTick, boo
 
   const Real d = std::fabs(hi - lo);
   if (!(lo < hi) || !std::isfinite(d) || !std::isfinite(lo) || !std::isfinite(hi)) {
-    NewError(true, "Range", "", 33);
+    NewError(true, "Range", "", ErrIllegalScaling);
     return;
   }
   const int e = DecExponent(d);
@@ -136,7 +136,7 @@ void Range(Real lo, Real hi, Real digits, Byte maxIntervals, bool minOnTick, boo
   // A span so small that its tick unit u / 100 is no normal real (below about
   // 1e-306) has no step the real type can hold: the ticks would collapse to 0.
   if (!(u / 100 >= std::numeric_limits<Real>::min())) {
-    NewError(true, "Range", "", 33);
+    NewError(true, "Range", "", ErrIllegalScaling);
     return;
   }
   Real a = lo / u;
@@ -175,7 +175,7 @@ void Range(Real lo, Real hi, Real digits, Byte maxIntervals, bool minOnTick, boo
     }
   }
   if (best == 0) {
-    NewError(true, "Range", "", 33);
+    NewError(true, "Range", "", ErrIllegalScaling);
     return;
   }
 
@@ -186,7 +186,7 @@ void Range(Real lo, Real hi, Real digits, Byte maxIntervals, bool minOnTick, boo
   span = lastTick - firstTick;
   // Ends near the largest real can round outward past it.
   if (!std::isfinite(span)) {
-    NewError(true, "Range", "", 33);
+    NewError(true, "Range", "", ErrIllegalScaling);
     return;
   }
   intervals = static_cast<int>(std::round(span / step));
