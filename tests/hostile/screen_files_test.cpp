@@ -12,6 +12,7 @@
 #include "lumaplot/screen/text_buffer.h"
 #include "lumaplot/screen/text_editor.h"
 #include "lumaplot/screen/text_files.h"
+#include "support/case_names.h"
 
 namespace lumaplot::hostile {
 namespace {
@@ -158,9 +159,9 @@ TEST_P(DamagedFile, IsRefusedAndTheScreenStaysAsItWas) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Hostile, DamagedFile, ::testing::ValuesIn(Damages()),
-                         [](const auto& info) {
-                           return std::string(info.param.Screen ? "Screen" : "Text") +
-                                  info.param.Name;
+                         [](const auto& test) {
+                           return std::string(test.param.Screen ? "Screen" : "Text") +
+                                  test.param.Name;
                          });
 
 TEST_F(HostileTest, AnUndamagedTextFileIsDrawnOverThePicture) {
@@ -236,7 +237,7 @@ TEST_P(DirectoryName, IsReportedAndTheDirectoryIsLeftAlone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Hostile, DirectoryName, ::testing::ValuesIn(DirectoryNames),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         testing::NamedBy([](const auto& c) { return c.Name; }));
 
 // A named pipe that nobody writes or reads: refused at once, never waited on.
 const std::vector<NamedPlace> PipeNames = {
@@ -260,7 +261,7 @@ TEST_P(PipeName, IsRefusedWithoutWaiting) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Hostile, PipeName, ::testing::ValuesIn(PipeNames),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         testing::NamedBy([](const auto& c) { return c.Name; }));
 
 TEST_F(HostileTest, UnreadableFilesAreReportedAsSuch) {
   if (RunningAsRoot()) {

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <string>
 
+#include "support/case_names.h"
+
 namespace lumaplot {
 namespace {
 
@@ -69,7 +71,15 @@ INSTANTIATE_TEST_SUITE_P(Paths, ResolveTest,
                                            ResolveCase{"/PLAIN", ""},  // a file is no directory
                                            ResolveCase{"/plain/x", ""},
                                            ResolveCase{"/Alpha/gamma", ""},
-                                           ResolveCase{"/none/beta", ""}));
+                                           ResolveCase{"/none/beta", ""}),
+                         testing::NamedBy([](const ResolveCase& c) {
+                           std::string spelled;
+                           for (const char ch : std::string(c.Path))
+                             spelled += ch == '/'   ? " slash "
+                                        : ch == '.' ? " dot "
+                                                    : std::string(1, ch);
+                           return spelled;
+                         }));
 
 TEST_F(DiskTest, EmptyPathIsTheCurrentDirectoryAndRelativePathsStartThere) {
   char old[4096];

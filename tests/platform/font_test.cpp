@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "support/case_names.h"
 #include "support/child_process.h"
 #include "support/framebuffer_compare.h"
 
@@ -200,7 +201,10 @@ INSTANTIATE_TEST_SUITE_P(Characters, GlyphTest,
             #######.
             ........
             ........)"}),
-                         [](const auto& info) { return std::to_string(info.param.Code); });
+                         testing::NamedBy([](const GlyphCase& c) {
+                           const std::string what = c.What;
+                           return std::to_string(c.Code) + " " + what.substr(0, what.find(','));
+                         }));
 
 TEST(FontTest, TrianglesPointTheirWayAndDifferFromTheArrows) {
   EXPECT_GT(SetPixels(30, 4, 7), SetPixels(30, 0, 3));  // wide at the bottom: points up
@@ -320,7 +324,7 @@ INSTANTIATE_TEST_SUITE_P(
         GeneratorCase{"cut_glyphs", Psf1(8, true, 1000), "ends inside its glyphs"},
         GeneratorCase{"cut_table", Psf1(8, true, 4 + 2048 + 100), "Unicode table is cut short"},
         GeneratorCase{"few_code_points", Psf1(8, true), "no glyph for code page 437 characters"}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    testing::NamedBy([](const auto& c) { return c.Name; }));
 
 TEST(FontGeneratorRunTest, WritesTheTableFromTheConsoleFont) {
   const std::string out = TempPath("good.cpp");

@@ -9,6 +9,7 @@
 
 #include "lumaplot/platform/framebuffer.h"
 #include "lumaplot/platform/graph.h"
+#include "support/case_names.h"
 #include "support/framebuffer_compare.h"
 
 namespace lumaplot {
@@ -59,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(Adapters, AdapterTest,
                                            AdapterCase{"cga", CGA, CGAHi, 639, 199, 1},
                                            AdapterCase{"hercules", HercMono, HercMonoHi, 719, 347,
                                                        1}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         testing::NamedBy([](const auto& c) { return c.Name; }));
 
 TEST(GraphModeTest, EgaIsTheDefaultAdapter) {
   ::unsetenv("LUMAPLOT_ADAPTER");
@@ -198,7 +199,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RgbCase{4, {0xAA, 0, 0}}, RgbCase{7, {0xAA, 0xAA, 0xAA}},
                       RgbCase{20, {0xAA, 0x55, 0}}, RgbCase{8, {0, 0, 0x55}},
                       RgbCase{0x24, {0xFF, 0, 0}}, RgbCase{56, {0x55, 0x55, 0x55}},
-                      RgbCase{62, {0xFF, 0xFF, 0x55}}, RgbCase{63, {0xFF, 0xFF, 0xFF}}));
+                      RgbCase{62, {0xFF, 0xFF, 0x55}}, RgbCase{63, {0xFF, 0xFF, 0xFF}}),
+    testing::NamedBy([](const RgbCase& c) { return "Value" + std::to_string(c.Value); }));
 
 TEST(PaletteTest, SixteenColourAdaptersStartWithTheStandardPaletteAndTakeANewOne) {
   OpenTestScreen("ega");

@@ -11,6 +11,7 @@
 #include "lumaplot/plot/settings.h"
 #include "lumaplot/screen/status_line.h"
 #include "plot_test_support.h"
+#include "support/case_names.h"
 
 namespace lumaplot {
 namespace {
@@ -267,7 +268,11 @@ TEST_P(SquareTest, OneUnitHasTheSameLengthOnBothAxesAndTheKeptEndStays) {
 
 INSTANTIATE_TEST_SUITE_P(AllFourCases, SquareTest,
                          ::testing::Values(SquareCase{0, 1}, SquareCase{0, 0}, SquareCase{1, 1},
-                                           SquareCase{1, 0}));
+                                           SquareCase{1, 0}),
+                         testing::NamedBy([](const SquareCase& c) {
+                           return std::string(c.AdjustX ? "AdjustX" : "AdjustY") +
+                                  (c.KeepMin ? "KeepMin" : "KeepMax");
+                         }));
 
 TEST_F(AxesTest, AutomaticAspectFollowsTheAdapterPixelShape) {
   Limits(0, 8, 0, 1);
