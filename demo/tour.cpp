@@ -20,13 +20,13 @@
 #include "lumaplot/plot/settings.h"
 #include "lumaplot/screen/errors.h"
 #include "lumaplot/screen/status_line.h"
+#include "lumaplot/screen/utils.h"
 #include "lumaplot/spline/spline_plot.h"
 #include "lumaplot/windows/function_windows.h"
 
 namespace lumaplot {
 namespace {
 
-constexpr std::size_t MaxDriverPath = 80;
 constexpr const char* AllCurves = "1..16";
 
 // [SECTION] The line plots
@@ -206,7 +206,7 @@ void DynamicPlot() {
 // [SECTION] Start-up
 
 void StartDemo(const std::string& shareDir) {
-  DriverPath = DriverPathSetting().substr(0, MaxDriverPath);
+  DriverPath = Cut(DriverPathSetting());
 
   const std::string demoFile = FindDemoFile(shareDir);
   if (demoFile.empty()) NewError(true, "Plotshow", DemoFileName, ErrFileNotFound);
