@@ -13,7 +13,6 @@
 
 #include "lumaplot/platform/display_backend.h"
 #include "lumaplot/platform/environment.h"
-#include "lumaplot/platform/png_writer.h"
 #include "lumaplot/platform/terminal_keys.h"
 
 namespace lumaplot {

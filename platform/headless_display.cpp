@@ -7,7 +7,6 @@
 
 #include "lumaplot/platform/display_backend.h"
 #include "lumaplot/platform/environment.h"
-#include "lumaplot/platform/png_writer.h"
 
 namespace lumaplot::display {
 namespace {

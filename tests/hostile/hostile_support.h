@@ -20,11 +20,11 @@
 
 #include "lumaplot/platform/framebuffer.h"
 #include "lumaplot/platform/graph.h"
-#include "lumaplot/platform/png_writer.h"
 #include "lumaplot/plot/settings.h"
 #include "lumaplot/screen/errors.h"
 #include "lumaplot/screen/status_line.h"
 #include "support/child_process.h"
+#include "support/png_reader.h"
 
 namespace lumaplot::hostile {
 
@@ -98,7 +98,7 @@ class HostileTest : public ::testing::Test {
     for (const auto& path : pictures) {
       RgbImage image;
       std::string error;
-      EXPECT_TRUE(ReadPng(path.string(), image, &error)) << error;
+      EXPECT_TRUE(testing::ReadPng(path.string(), image, &error)) << error;
       run.Snapshots.push_back(std::move(image));
     }
     return run;

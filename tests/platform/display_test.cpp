@@ -14,14 +14,16 @@
 #include "lumaplot/platform/framebuffer.h"
 #include "lumaplot/platform/graph.h"
 #include "lumaplot/platform/keyboard.h"
-#include "lumaplot/platform/png_writer.h"
 #include "support/child_process.h"
 #include "support/framebuffer_compare.h"
+#include "support/png_reader.h"
 
 namespace lumaplot {
 namespace {
 
 namespace fs = std::filesystem;
+
+using testing::ReadPng;
 
 constexpr Rgb Blue{0, 0, 0xAA};          // colour 1 of the default palette
 constexpr Rgb Red{0xAA, 0, 0};           // colour 4

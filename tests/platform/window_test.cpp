@@ -18,8 +18,8 @@
 #include <fstream>
 #include <thread>
 
-#include "lumaplot/platform/png_writer.h"
 #include "support/child_process.h"
+#include "support/png_reader.h"
 
 // Last: Xlib's macros (None, Status, True ...) would break the headers above.
 #include <X11/Xlib.h>
@@ -32,6 +32,8 @@ namespace lumaplot {
 namespace {
 
 namespace fs = std::filesystem;
+
+using testing::ReadPng;
 using Clock = std::chrono::steady_clock;
 constexpr auto Patience = std::chrono::seconds(20);
 
