@@ -1,7 +1,6 @@
 // [SECTION] Contents
 //   Start-up: driver directory, Demoe.txt, data sets, graphics, EGA warning
-//   The tour: line plots (steps 1-10), charts (11-14), splines (15-16),
-//   dynamic plotting (17), the closing boxes (18)
+//   The tour: line plots, charts, splines, dynamic plotting, the closing boxes
 #include "demo/tour.h"
 
 #include "demo/demo_data.h"
@@ -32,13 +31,13 @@ constexpr const char* AllCurves = "1..16";
 // [SECTION] The line plots
 
 void LinePlots() {
-  // Step 2: the first plot, lines without markers.
+  // The first plot, lines without markers.
   SetMarkerTypes(AllCurves, "0");
   SetCurveStyles(AllCurves, "1");
   SetLabels("Plot(X,Y) Procedure.      Lumaplot 3.0", "Label X", "Label Y");
   Plot(DemoX, DemoY);
 
-  // Step 3: a denser grid.
+  // A denser grid.
   DemoText(3, false);
   XIntervals = 20;
   YIntervals = 20;
@@ -47,14 +46,14 @@ void LinePlots() {
   XIntervals = 8;
   YIntervals = 8;
 
-  // Step 4: the 16 line styles.
+  // The 16 line styles.
   DemoText(17, false);
   SetCurveStyles(AllCurves, AllCurves);
   ContinuousPattern = true;
   SetLabels("16 Line Styles Available.   Lumaplot 3.0", "Label X", "Label Y");
   Plot(DemoX, DemoY);
 
-  // Step 5: the 16 marker types.
+  // The 16 marker types.
   DemoText(4, false);
   SetMarkerTypes(AllCurves, AllCurves);
   SetCurveStyles(AllCurves, "1");
@@ -62,13 +61,13 @@ void LinePlots() {
   SetLabels("16 Marker Types Available.    Lumaplot 3.0", "Label X", "Label Y");
   Plot(DemoX, DemoY);
 
-  // Step 6: bigger markers.
+  // Bigger markers.
   DemoText(5, false);
   MarkerSize = 10;
   SetLabels("Change Marker Size.   Lumaplot 3.0", "Label X", "Label Y");
   Plot(DemoX, DemoY);
 
-  // Step 7: thick lines in the 16 styles, no markers.
+  // Thick lines in the 16 styles, no markers.
   DemoText(6, false);
   SetLabels("Line thickness can be changed.  Lumaplot 3.0", "Label X", "Label Y");
   SetCurveWidths(AllCurves, "3");
@@ -77,7 +76,7 @@ void LinePlots() {
   ContinuousPattern = true;
   Plot(DemoX, DemoY);
 
-  // Step 8: four sub-plots; the first three return at once without the menu.
+  // Four sub-plots; the first three return at once without the menu.
   DemoText(7, false);
   ContinuousPattern = false;
   SetCurveWidths(AllCurves, "1");
@@ -94,7 +93,7 @@ void LinePlots() {
   SubPlot(2, 2, 4);
   Plot(DemoX, DemoY);
 
-  // Step 9: manual axis limits, the Y label horizontal.
+  // Manual axis limits, the Y label horizontal.
   DemoText(8, false);
   SubPlot(1, 1, 1);
   Axis(10, -10, 60, 30);
@@ -102,7 +101,7 @@ void LinePlots() {
   VerticalYLabel = false;
   Plot(DemoX, DemoY);
 
-  // Step 10: equal scaling of both axes, limits automatic again.
+  // Equal scaling of both axes, limits automatic again.
   DemoText(9, false);
   SetLabels("Square Plot Demonstration.    Lumaplot 3.0", "", "Label Y");
   VerticalYLabel = true;
@@ -114,7 +113,7 @@ void LinePlots() {
 // [SECTION] The charts
 
 void Charts() {
-  // Step 11: a pie with sectors 2 and 5 pulled out, rows labelled as years.
+  // A pie with sectors 2 and 5 pulled out, rows labelled as years.
   DemoText(10, false);
   SquareOff();
   GetLabel = YearLabel;
@@ -122,19 +121,19 @@ void Charts() {
   ExplodedSectors = {2, 5};
   PieChart(PieData, 1);
 
-  // Step 12: bars with a gap between the groups.
+  // Bars with a gap between the groups.
   DemoText(11, false);
   GetLabel = YearLabel;
   SetLabels("BarChart Demo.       Lumaplot 3.0", "Profits In Branches; 1985 = 100%", "%");
   BarGap = 1.0;
   BarChart(BarData);
 
-  // Step 13: a histogram.
+  // A histogram.
   DemoText(12, false);
   SetLabels("Frequency Histogram", "", "");
   Hist(HistData, 1);
 
-  // Step 14: four charts in a 2 x 2 grid.
+  // Four charts in a 2 x 2 grid.
   DemoText(17, false);
   SetLabels("\"Thick\" Bars  Lumaplot 3.0", "", "");
   SubPlot(2, 2, 1);
@@ -154,11 +153,11 @@ void Charts() {
 // [SECTION] The splines
 
 void Splines() {
-  // Step 15: new data, 5 curves of 7 points; markers on again.
+  // New data, 5 curves of 7 points; markers on again.
   MakeSplineData();
   SetMarkerTypes(AllCurves, AllCurves);
 
-  // Step 16: global splines, then local ones drawn over them in other colours.
+  // Global splines, then local ones drawn over them in other colours.
   DemoText(13, true);
   GlobalSpline = true;
   SetCurveStyles(AllCurves, AllCurves);
@@ -187,7 +186,7 @@ constexpr WalkWindowSetup WalkWindows[WalkCount] = {
 };
 
 void DynamicPlot() {
-  // Step 17: four windows, one walk each, growing step by step.
+  // Four windows, one walk each, growing step by step.
   DemoText(14, true);
   NRowX = DemoRows;
   NRowY = DemoRows;
@@ -222,7 +221,7 @@ void StartDemo(const std::string& shareDir) {
   if (driver != EGA)
     NewError(false, "", "Attention : Demo is tested in EGA mode only", FirstCallerCode);
 
-  // Step 1.
+  // The opening boxes.
   DemoText(1, true);
   DemoText(2, true);
 }
@@ -233,7 +232,7 @@ void RunTour() {
   Splines();
   DynamicPlot();
 
-  // Step 18: the closing boxes.
+  // The closing boxes.
   DemoText(15, false);
   DemoText(16, true);
   CloseDemoFile();

@@ -14,7 +14,7 @@ namespace {
 // infinity from a host hook would poison the limits and the axis arithmetic).
 bool Present(Real v) { return v != MissingValue && std::isfinite(v); }
 
-// Step 1 of both scans: with manual limits, both given means nothing to do;
+// Where both scans start: with manual limits, both given means nothing to do;
 // otherwise the given ones are kept to be put back at the end.
 struct ManualCopy {
   Real Min, Max;
@@ -24,7 +24,8 @@ bool BothManual(const Real& min, const Real& max) {
   return ManualLimits && min != MissingValue && max != MissingValue;
 }
 
-// Steps 6 and 7: the equality test comes before the manual limits are applied.
+// Where both scans end: the test for equal extremes comes before the manual
+// limits are applied.
 void CheckAndApplyManual(Real& min, Real& max, const ManualCopy& copy, const char* routine) {
   if (min == max) NewError(true, routine, "", ErrMaxEqualsMin);
   if (ManualLimits) {

@@ -45,7 +45,7 @@ class AxesTest : public ::testing::Test {
   }
 };
 
-TEST_F(AxesTest, DefaultLayoutOfTheDocumentedExample) {
+TEST_F(AxesTest, DefaultLayoutOfAnAxisFrom0_3To7_3) {
   Limits(0.3, 7.3, -0.87, 0.93);
   DrawAxes();
   EXPECT_EQ(BoxTop, WinTop + 16);
