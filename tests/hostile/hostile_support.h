@@ -33,9 +33,12 @@ using Bytes = std::vector<char>;
 
 // Key scripts of the main menu (items: Continue Edit Print SaveScreen
 // LoadScreen Restore) and of the file-name prompt, whose field starts with the
-// previous name (at most 20 characters): End, then Backspace over it.
+// previous name: Home, then Del as often as a line of text holds characters.
+// Del at the first column takes the character under the cursor and never
+// moves, so the field is empty whatever the previous name's length (Backspace
+// at the first column would wrap to the field's end).
 inline std::string TypeName(const std::string& name) {
-  return "End 20*Backspace \"" + name + "\" Enter";
+  return "Home " + std::to_string(ShortStringLength) + "*Del \"" + name + "\" Enter";
 }
 inline std::string SaveScreenKeys(const std::string& name) {
   return "3*Right Enter " + TypeName(name);

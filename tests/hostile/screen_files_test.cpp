@@ -284,6 +284,18 @@ TEST_F(HostileTest, UnreadableFilesAreReportedAsSuch) {
             0);
 }
 
+// The field starts with the previous name, the default or a long one; a name
+// as long as the field replaces it whole either way.
+TEST_F(HostileTest, ATypedFileNameReplacesThePreviousOneWhateverTheirLengths) {
+  const std::string fieldLong = "twenty_characters.sc";  // the field is 20 columns wide
+  const ProgramRun run =
+      RunHost({"plot"}, SaveScreenKeys(fieldLong) + " " + SaveScreenKeys("b.scr") + " Enter");
+  ExpectCleanEnd(run);
+  EXPECT_TRUE(fs::is_regular_file(Work() / fieldLong));
+  EXPECT_TRUE(fs::is_regular_file(Work() / "b.scr"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(Work()), fs::directory_iterator()), 2);
+}
+
 // [SECTION] Saves that fail keep what was there
 
 TEST_F(HostileTest, ASaveCutShortByAFullDiskKeepsTheFileItWouldReplace) {
