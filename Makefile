@@ -57,8 +57,10 @@ configure: test-deps
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
+# Tests clean up after themselves: scripts/run-tests gives them a temporary
+# directory of their own and fails when they leave anything in it.
 test: format-check build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	./scripts/run-tests $(BUILD) --output-on-failure -j $(JOBS)
 	$(MAKE) --no-print-directory sanitize-test
 
 # Every C++ file of the tree in the project's .clang-format style.
@@ -75,7 +77,7 @@ sanitize-build: test-deps
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 
 sanitize-test: sanitize-build
-	$(SANITIZE_ENV) ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
+	$(SANITIZE_ENV) ./scripts/run-tests $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
 
 # Every fuzz target for FUZZ_SECONDS, JOBS at a time, with the executions
 # each ran; new inputs stay in $(SANITIZE_BUILD)/fuzz/runs/ for the next run.

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <string>
 
@@ -88,6 +89,13 @@ TEST(GraphModeTest, DriverPathMustNameADirectoryWhateverItsLetterCase) {
   std::string pattern = ::testing::TempDir() + "lumaplot_bgi_XXXXXX";
   ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
   const std::string base = pattern;
+  struct RemovedAtEnd {  // however the test ends
+    std::string Dir;
+    ~RemovedAtEnd() {
+      std::error_code ignored;
+      std::filesystem::remove_all(Dir, ignored);
+    }
+  } removed{base};
   ASSERT_EQ(::mkdir((base + "/drivers").c_str(), 0700), 0);
   const std::string file = base + "/file";
   std::FILE* f = std::fopen(file.c_str(), "w");
