@@ -108,8 +108,13 @@ case "$step" in
         exit 1
         ;;
     esac
+    # The compiler's name for the standard (clang 14 knows C++23 as c++2b only).
+    std_flag="-std=c++$std"
+    if [ "$std" = 23 ] && ! "$cxx" -std=c++23 -x c++ -fsyntax-only /dev/null 2>/dev/null; then
+      std_flag=-std=c++2b
+    fi
     # shellcheck disable=SC2086
-    "$cxx" -std="c++$std" -DHOST_CXX_STANDARD="$std" -DHOST_INSTALLED_HEADERS=1 $flags \
+    "$cxx" "$std_flag" -DHOST_CXX_STANDARD="$std" -DHOST_INSTALLED_HEADERS=1 $flags \
       $cflags "$hostdir/host.cpp" -o "$work/host" $libs
     run_host "$work/host" "$work/shots"
     ;;
