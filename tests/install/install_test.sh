@@ -9,7 +9,8 @@
 # The host program is built against PREFIX only, or with Lumaplot's source tree
 # inside its own build, in the C++ standard STD (empty: the compiler's default
 # raised by Lumaplot's usage requirement), then run headless: it prints what
-# it read and leaves one snapshot of its plot.
+# it read and leaves one snapshot of its plot. It links nothing of SDL2 (the
+# window loads it when a window is first wanted).
 set -euo pipefail
 
 expected="host: 3 x 4, sum 60, through the hooks 60"
@@ -17,6 +18,10 @@ jobs=2
 
 run_host() {
   local host=$1 shots=$2 output
+  if ldd "$host" | grep -i sdl; then
+    echo "install_test: $host links SDL2" >&2
+    exit 1
+  fi
   rm -rf "$shots"
   output=$(LUMAPLOT_DISPLAY=headless LUMAPLOT_KEYS="Enter" LUMAPLOT_SNAPSHOTS="$shots" \
     "$host" </dev/null)

@@ -4,6 +4,7 @@
 // parameter.
 #pragma once
 
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -29,38 +30,32 @@ inline std::string CaseName(std::string_view text) {
   return name;
 }
 
-// CaseName of a text whose signs matter (key scripts, terminal bytes): the
-// signs of the key script language spelled as words, Esc and every other
-// control or non-ASCII byte by name or in hex ("Esc [ A" is Esc_A, "2*+F1"
-// is 2_times_plus_F1, "\xC3" is xC3).
+// CaseName of a text whose signs matter (key scripts, terminal bytes): every
+// sign but the blank, '-' and ':' spelled as a word, Esc and every other
+// control or non-ASCII byte by name or in hex ("2*+F1" is 2_times_plus_F1,
+// "Alt-!" is Alt_bang, "\x1b[A" is Esc_lbracket_A, "\xC3" is xC3).
 inline std::string SpelledCaseName(std::string_view text) {
   static constexpr char Hex[] = "0123456789ABCDEF";
+  static constexpr std::string_view Signs = "!\"#$%&'()*+,./;<=>?@[\\]^_`{|}~";
+  static constexpr const char* Words[] = {
+      "bang",       "quote",    "hash",      "dollar",    "percent",  "amp",
+      "apostrophe", "lparen",   "rparen",    "times",     "plus",     "comma",
+      "dot",        "slash",    "semicolon", "lt",        "eq",       "gt",
+      "question",   "at",       "lbracket",  "backslash", "rbracket", "caret",
+      "underscore", "backtick", "lbrace",    "bar",       "rbrace",   "tilde"};
+  static_assert(std::size(Words) == Signs.size());
   std::string spelled;
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
-    switch (c) {
-      case '"':
-        spelled += " quote ";
-        break;
-      case '*':
-        spelled += " times ";
-        break;
-      case '+':
-        spelled += " plus ";
-        break;
-      case '\\':
-        spelled += " backslash ";
-        break;
-      case '\x1b':
-        spelled += " Esc ";
-        break;
-      default:
-        if (byte < 0x20 || byte >= 0x7F) {
-          spelled += std::string(" x") + Hex[byte >> 4] + Hex[byte & 15] + " ";
-        } else {
-          spelled += c;
-        }
-        break;
+    const std::size_t sign = Signs.find(c);
+    if (c == '\x1b') {
+      spelled += " Esc ";
+    } else if (sign != std::string_view::npos) {
+      spelled += std::string(" ") + Words[sign] + " ";
+    } else if (byte < 0x20 || byte >= 0x7F) {
+      spelled += std::string(" x") + Hex[byte >> 4] + Hex[byte & 15] + " ";
+    } else {
+      spelled += c;
     }
   }
   return CaseName(spelled);
