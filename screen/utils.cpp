@@ -36,7 +36,8 @@ std::uint16_t GetKey(bool flush) {
 void WaitKey() { GetKey(true); }
 
 std::string PadOrCut(const std::string& s, char fill, int len) {
-  const auto want = static_cast<std::size_t>(std::clamp(len, 0, static_cast<int>(ShortStringLength)));
+  const auto want =
+      static_cast<std::size_t>(std::clamp(len, 0, static_cast<int>(ShortStringLength)));
   std::string r = Cut(s);
   r.resize(want, fill);
   return r;
