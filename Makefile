@@ -63,8 +63,11 @@ test: format-check build
 	./scripts/run-tests $(BUILD) --output-on-failure -j $(JOBS)
 	$(MAKE) --no-print-directory sanitize-test
 
-# Every C++ file of the tree in the project's .clang-format style.
-FORMAT_FILES = git ls-files -z '*.cpp' '*.h'
+# Every C++ file of the tree in the project's .clang-format style: those git
+# knows, or, in a tree that is no git checkout, every one outside the builds.
+FORMAT_FILES = { git ls-files -z '*.cpp' '*.h' 2>/dev/null || \
+  find . \( -path ./.git -o -path ./$(BUILD) -o -path ./$(SANITIZE_BUILD) -o -path ./$(BENCH_BUILD) \) \
+    -prune -o \( -name '*.cpp' -o -name '*.h' \) -print0; }
 format: test-deps
 	$(FORMAT_FILES) | xargs -0 clang-format -i
 

@@ -53,7 +53,7 @@ cmake_host() {
 }
 
 # Inside a host's build Lumaplot builds the library only: no tests, no
-# benchmarks, no programs, no install rules.
+# benchmarks, no programs, no install rules, no warnings as errors.
 only_the_library() {
   local work=$1 target
   local targets
@@ -64,6 +64,11 @@ only_the_library() {
       exit 1
     fi
   done
+  # Lumaplot's own warnings stay warnings in a host's build.
+  if grep -rqs --include='*.ninja' --include=flags.make -e '-Werror' "$work"; then
+    echo "install_test: the host's build compiles Lumaplot with -Werror" >&2
+    exit 1
+  fi
   cmake --install "$work" --prefix "$work/installed" >/dev/null
   if [ -e "$work/installed" ]; then
     echo "install_test: the host's install installs Lumaplot:" >&2
