@@ -5,9 +5,9 @@
 #include <strings.h>
 
 #include <array>
-#include <cstdlib>
 
 #include "lumaplot/platform/device_state.h"
+#include "lumaplot/platform/environment.h"
 
 namespace lumaplot {
 namespace {
@@ -27,6 +27,8 @@ std::uint8_t Primary(std::uint8_t value, int highBit, int lowBit) {
 
 }  // namespace
 
+std::span<const AdapterInfo> AdapterTable() { return Adapters; }
+
 const AdapterInfo* FindAdapter(const std::string& name) {
   for (const AdapterInfo& a : Adapters) {
     if (strcasecmp(a.Name, name.c_str()) == 0) return &a;
@@ -34,11 +36,7 @@ const AdapterInfo* FindAdapter(const std::string& name) {
   return nullptr;
 }
 
-const AdapterInfo* SelectedAdapter() {
-  const char* name = std::getenv("LUMAPLOT_ADAPTER");
-  if (name == nullptr || *name == '\0') return &Adapters[0];
-  return FindAdapter(name);
-}
+const AdapterInfo& SelectedAdapter() { return *FindAdapter(AdapterSetting()); }
 
 const Framebuffer& Screen() { return device::Graph.Fb; }
 

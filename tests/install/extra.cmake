@@ -31,9 +31,16 @@ add_test(NAME install.CMakePackageHost
 add_test(NAME install.CMakePackageHostCxx23
   COMMAND bash "${install_script}" cmake-package "${install_dir}/prefix" "${install_host}"
           "${install_dir}/cmake-package-host-23" "${CMAKE_CXX_COMPILER}" 23 "${install_flags}")
+# The README's first example with key scripts and settings that cannot be used,
+# linked with the library after it, before it, and behind an object that uses
+# the library in its own static initialiser.
+add_test(NAME install.ReadmeHostEndsCleanlyOnBadSettings
+  COMMAND bash "${install_script}" readme-host "${install_dir}/prefix" "${PROJECT_SOURCE_DIR}/README.md"
+          "${CMAKE_CURRENT_SOURCE_DIR}/install/early_use.cpp" "${install_dir}/readme-host"
+          "${CMAKE_CXX_COMPILER}" "${install_flags}")
 set_tests_properties(install.HeadersStandAlone install.PkgConfigHostCxx23
-  install.CMakePackageHost install.CMakePackageHostCxx23 PROPERTIES
-  FIXTURES_REQUIRED lumaplot_installed)
+  install.CMakePackageHost install.CMakePackageHostCxx23 install.ReadmeHostEndsCleanlyOnBadSettings
+  PROPERTIES FIXTURES_REQUIRED lumaplot_installed)
 
 # These build the whole library again inside the host, so they run in the
 # first build of `make test` only: under the sanitizers they would show nothing
