@@ -5,9 +5,10 @@
 #include <strings.h>
 
 #include <array>
-#include <cstdlib>
+#include <optional>
 
 #include "lumaplot/platform/device_state.h"
+#include "lumaplot/platform/environment.h"
 
 namespace lumaplot {
 namespace {
@@ -35,9 +36,9 @@ const AdapterInfo* FindAdapter(const std::string& name) {
 }
 
 const AdapterInfo* SelectedAdapter() {
-  const char* name = std::getenv("LUMAPLOT_ADAPTER");
-  if (name == nullptr || *name == '\0') return &Adapters[0];
-  return FindAdapter(name);
+  const std::optional<std::string> name = SettingText("LUMAPLOT_ADAPTER");
+  if (!name || name->empty()) return &Adapters[0];
+  return FindAdapter(*name);
 }
 
 const Framebuffer& Screen() { return device::Graph.Fb; }

@@ -1,0 +1,91 @@
+// The command's data: columns of numbers of its own, read by the library
+// through the data-access hooks (no RealMatrix, so no limit on their size).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "lumaplot/platform/types.h"
+
+namespace lumaplot::cli {
+
+// A column of values, kept in blocks of 64 Ki values so that growing it never
+// copies what it holds: 8 bytes a value plus at most one block of slack.
+// Missing values are stored as MissingValue. A column of row numbers holds
+// nothing and answers r + 1 for index r.
+class Column {
+ public:
+  static Column RowNumbers() {
+    Column c;
+    c.rowNumbers_ = true;
+    return c;
+  }
+
+  void Push(Real v) {
+    if ((size_ & Mask) == 0 && (size_ >> Shift) == blocks_.size()) {
+      blocks_.push_back(std::make_unique<Real[]>(BlockSize));
+    }
+    blocks_[size_ >> Shift][size_ & Mask] = v;
+    ++size_;
+  }
+  // Row numbers: the column answers for rows 0..n-1.
+  void SetRowCount(std::size_t n) { size_ = n; }
+
+  Real operator[](std::size_t i) const {
+    if (rowNumbers_) return static_cast<Real>(i + 1);
+    return blocks_[i >> Shift][i & Mask];
+  }
+  Real& Slot(std::size_t i) { return blocks_[i >> Shift][i & Mask]; }
+  std::size_t Size() const { return size_; }
+  bool IsRowNumbers() const { return rowNumbers_; }
+  void Clear() {
+    blocks_.clear();
+    size_ = 0;
+  }
+  // Room for n values at once (a ring of kept stream points).
+  void Reserve(std::size_t n) {
+    while (blocks_.size() * BlockSize < n) blocks_.push_back(std::make_unique<Real[]>(BlockSize));
+  }
+
+ private:
+  static constexpr int Shift = 16;
+  static constexpr std::size_t BlockSize = std::size_t{1} << Shift;
+  static constexpr std::size_t Mask = BlockSize - 1;
+
+  std::vector<std::unique_ptr<Real[]>> blocks_;
+  std::size_t size_ = 0;
+  bool rowNumbers_ = false;
+};
+
+// What a drawing routine is handed as its X or Y data: one column per curve
+// (or one X column shared by every curve). Row r of column c (both from 1)
+// is (*Cols[c - 1])[First + r - 1 modulo Ring] when Ring is set, so that the
+// kept points of a stream can be a ring.
+struct ColumnSet {
+  std::vector<const Column*> Cols;
+  std::vector<std::size_t> Rows;  // rows of each column
+  std::size_t First = 0;          // ring start
+  std::size_t Ring = 0;           // ring capacity; 0: plain columns
+
+  Real At(std::int32_t row, std::int32_t col) const {
+    const auto c = static_cast<std::size_t>(col - 1);
+    const auto r = static_cast<std::size_t>(row - 1);
+    if (c >= Cols.size() || r >= Rows[c]) return MissingValue;
+    if (Ring == 0) return (*Cols[c])[r];
+    std::size_t i = First + r;
+    if (i >= Ring) i -= Ring;
+    return (*Cols[c])[i];
+  }
+  void Add(const Column& column) { Add(column, column.Size()); }
+  void Add(const Column& column, std::size_t rows) {
+    Cols.push_back(&column);
+    Rows.push_back(rows);
+  }
+};
+
+// Installs the six data-access hooks that read ColumnSet data.
+void InstallColumnHooks();
+
+}  // namespace lumaplot::cli

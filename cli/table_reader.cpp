@@ -1,0 +1,372 @@
+#include "cli/table_reader.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+namespace lumaplot::cli {
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char c = a[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != b[i]) return false;
+  }
+  return true;
+}
+
+char SeparatorChar(Separator sep) {
+  switch (sep) {
+    case Separator::Tab:
+      return '\t';
+    case Separator::Comma:
+      return ',';
+    case Separator::Semicolon:
+      return ';';
+    case Separator::Blanks:
+      break;
+  }
+  return ' ';
+}
+
+// Walks the fields of a line: runs of blanks between fields, or one
+// separator character with blanks around the fields trimmed.
+class FieldWalker {
+ public:
+  FieldWalker(std::string_view line, Separator sep) : line_(line), sep_(sep) {}
+
+  bool Next(std::string_view& field) {
+    if (sep_ == Separator::Blanks) {
+      while (pos_ < line_.size() && IsBlank(line_[pos_])) ++pos_;
+      if (pos_ >= line_.size()) return false;
+      const std::size_t start = pos_;
+      while (pos_ < line_.size() && !IsBlank(line_[pos_])) ++pos_;
+      field = line_.substr(start, pos_ - start);
+      return true;
+    }
+    if (done_) return false;
+    const char sep = SeparatorChar(sep_);
+    const std::size_t at = line_.find(sep, pos_);
+    if (at == std::string_view::npos) {
+      field = Trim(line_.substr(pos_));
+      done_ = true;
+    } else {
+      field = Trim(line_.substr(pos_, at - pos_));
+      pos_ = at + 1;
+    }
+    return true;
+  }
+
+ private:
+  std::string_view line_;
+  Separator sep_;
+  std::size_t pos_ = 0;
+  bool done_ = false;
+};
+
+std::string Shown(std::string_view field) {
+  std::string s(field.substr(0, 40));
+  if (field.size() > 40) s += "...";
+  return "\"" + s + "\"";
+}
+
+// [SECTION] Reading a file in blocks
+
+class Input {
+ public:
+  explicit Input(const std::string& path) : path_(path) {
+    if (path == "-") {
+      fd_ = STDIN_FILENO;
+    } else {
+      do {
+        fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+      } while (fd_ < 0 && errno == EINTR);
+      if (fd_ < 0) throw UserError(path + ": cannot open: " + std::strerror(errno));
+    }
+    buffer_ = std::make_unique<char[]>(Capacity);
+  }
+  ~Input() {
+    if (fd_ >= 0 && fd_ != STDIN_FILENO) ::close(fd_);
+  }
+  Input(const Input&) = delete;
+  Input& operator=(const Input&) = delete;
+
+  // The next line without its line end; false at the end of the input.
+  bool NextLine(std::string_view& line) {
+    for (;;) {
+      const char* start = buffer_.get() + begin_;
+      const auto* nl = static_cast<const char*>(std::memchr(start, '\n', end_ - begin_));
+      if (nl != nullptr) {
+        line = std::string_view(start, static_cast<std::size_t>(nl - start));
+        begin_ = static_cast<std::size_t>(nl - buffer_.get()) + 1;
+        return true;
+      }
+      if (eof_) {
+        if (begin_ == end_) return false;
+        line = std::string_view(start, end_ - begin_);  // a last line without a line end
+        begin_ = end_;
+        return true;
+      }
+      Fill();
+    }
+  }
+
+ private:
+  static constexpr std::size_t Capacity = std::size_t{1} << 20;
+
+  void Fill() {
+    if (begin_ > 0) {
+      std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
+      end_ -= begin_;
+      begin_ = 0;
+    }
+    if (end_ == Capacity) {
+      throw UserError(path_ + ": a line longer than " + std::to_string(Capacity) + " bytes");
+    }
+    ssize_t got;
+    do {
+      got = ::read(fd_, buffer_.get() + end_, Capacity - end_);
+    } while (got < 0 && errno == EINTR);
+    if (got < 0) {
+      throw UserError((path_ == "-" ? std::string("standard input") : path_) +
+                      ": cannot read: " + std::strerror(errno));
+    }
+    if (got == 0) eof_ = true;
+    end_ += static_cast<std::size_t>(got);
+  }
+
+  std::string path_;
+  int fd_ = -1;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t begin_ = 0, end_ = 0;
+  bool eof_ = false;
+};
+
+}  // namespace
+
+// [SECTION] Fields
+
+FieldValue ReadField(std::string_view field, Separator sep, Real& v) {
+  if (field.empty() || field == "?" || field == "-" || EqualsNoCase(field, "nan") ||
+      EqualsNoCase(field, "na")) {
+    v = MissingValue;
+    return FieldValue::Missing;
+  }
+  const char* first = field.data();
+  const char* last = field.data() + field.size();
+  if (*first == '+') ++first;
+  char decimal[64];
+  if (sep == Separator::Semicolon && field.find(',') != std::string_view::npos &&
+      field.size() < sizeof decimal) {
+    // "1,5;2,25": a decimal comma.
+    const auto n = static_cast<std::size_t>(last - first);
+    std::memcpy(decimal, first, n);
+    std::replace(decimal, decimal + n, ',', '.');
+    first = decimal;
+    last = decimal + n;
+  }
+  const auto [end, ec] = std::from_chars(first, last, v);
+  if (ec != std::errc() || end != last || first == last || !std::isfinite(v)) {
+    return FieldValue::NotANumber;
+  }
+  if (v == MissingValue) v = std::nextafter(MissingValue, 2 * MissingValue);
+  return FieldValue::Number;
+}
+
+std::string_view ContentOf(std::string_view line) {
+  if (const auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+  while (!line.empty() && (line.back() == '\r' || IsBlank(line.back()))) line.remove_suffix(1);
+  // A byte-order mark at the start of a file.
+  if (line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
+  while (!line.empty() && IsBlank(line.front())) line.remove_prefix(1);
+  return line;
+}
+
+Separator FindSeparator(std::string_view content) {
+  if (content.find(';') != std::string_view::npos) return Separator::Semicolon;
+  if (content.find(',') != std::string_view::npos) return Separator::Comma;
+  if (content.find('\t') != std::string_view::npos) return Separator::Tab;
+  return Separator::Blanks;
+}
+
+std::vector<std::string_view> SplitFields(std::string_view content, Separator sep) {
+  std::vector<std::string_view> fields;
+  FieldWalker walk(content, sep);
+  std::string_view f;
+  while (walk.Next(f)) fields.push_back(f);
+  return fields;
+}
+
+bool IsHeader(std::string_view content, Separator sep) {
+  for (std::string_view f : SplitFields(content, sep)) {
+    Real v = 0;
+    if (ReadField(f, sep, v) == FieldValue::NotANumber) return true;
+  }
+  return false;
+}
+
+void ResolveColumns(const ColumnRequest& request, int fields, const std::string& where,
+                    int& xColumn, std::vector<int>& yColumns) {
+  if (request.X.Given) {
+    xColumn = request.X.Column;
+  } else {
+    xColumn = !request.Stream && fields >= 2 ? 1 : 0;
+  }
+  yColumns = request.Y;
+  if (yColumns.empty()) {
+    for (int c = 1; c <= fields; ++c) {
+      if (c == xColumn) continue;
+      yColumns.push_back(c);
+      if (request.YDefaultsToFirst || request.Stream) break;
+    }
+  }
+  const auto lacks = [&](int c, const char* option) {
+    throw UserError(where + ": column " + std::to_string(c) + " is asked for (" + option +
+                    "), but the first data line has " + std::to_string(fields) +
+                    (fields == 1 ? " column" : " columns"));
+  };
+  if (xColumn > fields) lacks(xColumn, "--x");
+  if (yColumns.empty()) {
+    throw UserError(where + ": no column to plot: the first data line has " +
+                    std::to_string(fields) + " column, taken as X (--x none plots it)");
+  }
+  for (int c : yColumns) {
+    if (c > fields) lacks(c, "--y");
+  }
+}
+
+RowReader::RowReader(Separator sep, int xColumn, const std::vector<int>& yColumns, bool xAsText)
+    : sep_(sep), xColumn_(xColumn), yColumns_(yColumns), xAsText_(xAsText) {
+  lastColumn_ = xColumn;
+  for (int c : yColumns) lastColumn_ = std::max(lastColumn_, c);
+  uses_.resize(static_cast<std::size_t>(lastColumn_) + 1);
+  if (xColumn > 0) uses_[static_cast<std::size_t>(xColumn)].push_back(0);
+  for (std::size_t j = 0; j < yColumns.size(); ++j) {
+    uses_[static_cast<std::size_t>(yColumns[j])].push_back(static_cast<int>(j) + 1);
+  }
+}
+
+bool RowReader::Read(std::string_view content, Real& x, std::string* xText, Real* y, int& badColumn,
+                     std::string& why) const {
+  FieldWalker walk(content, sep_);
+  std::string_view field;
+  int k = 0;
+  while (k < lastColumn_) {
+    if (!walk.Next(field)) {
+      badColumn = k + 1;
+      for (int c = k + 1; c <= lastColumn_; ++c) {
+        if (!uses_[static_cast<std::size_t>(c)].empty()) {
+          badColumn = c;
+          break;
+        }
+      }
+      why = "the line has " + std::to_string(k) + (k == 1 ? " column" : " columns") + ", column " +
+            std::to_string(badColumn) + " is asked for";
+      return false;
+    }
+    ++k;
+    const std::vector<int>& uses = uses_[static_cast<std::size_t>(k)];
+    if (uses.empty()) continue;
+    if (k == xColumn_ && xAsText_) {
+      if (xText != nullptr) xText->assign(field);
+      if (uses.size() == 1) continue;
+    }
+    Real v = 0;
+    if (ReadField(field, sep_, v) == FieldValue::NotANumber) {
+      badColumn = k;
+      why = Shown(field) + " is not a number (nor a missing mark: empty, NaN, ?, -, NA)";
+      return false;
+    }
+    for (int use : uses) {
+      if (use == 0) {
+        if (!xAsText_) x = v;
+      } else {
+        y[use - 1] = v;
+      }
+    }
+  }
+  return true;
+}
+
+// [SECTION] Files
+
+Table ReadTable(const std::string& path, const ColumnRequest& request, bool keepLines) {
+  Table t;
+  t.Name = path == "-" ? "standard input" : path;
+  Input in(path);
+  std::string_view line;
+  std::int64_t lineNumber = 0;
+  std::string_view content;
+  while (in.NextLine(line)) {
+    ++lineNumber;
+    content = ContentOf(line);
+    if (!content.empty()) break;
+  }
+  if (content.empty()) throw UserError(t.Name + ": no data (only blank lines and comments)");
+  const Separator sep = FindSeparator(content);
+  if (IsHeader(content, sep)) {
+    for (std::string_view f : SplitFields(content, sep)) t.Header.emplace_back(f);
+    content = std::string_view();
+    while (in.NextLine(line)) {
+      ++lineNumber;
+      content = ContentOf(line);
+      if (!content.empty()) break;
+    }
+    if (content.empty()) throw UserError(t.Name + ": no data after the line of names");
+  }
+  const int fields = static_cast<int>(SplitFields(content, sep).size());
+  ResolveColumns(request, fields, t.Name, t.XColumn, t.YColumns);
+  if (request.XUnused) t.XColumn = 0;
+  const bool xAsText = request.XAsText && t.XColumn > 0;
+  const RowReader reader(sep, t.XColumn, t.YColumns, xAsText);
+  t.Y.resize(t.YColumns.size());
+  if (t.XColumn == 0 || xAsText) t.X = Column::RowNumbers();
+  std::vector<Real> y(t.YColumns.size());
+  std::string text;
+  for (;;) {
+    Real x = 0;
+    int badColumn = 0;
+    std::string why;
+    if (!reader.Read(content, x, xAsText ? &text : nullptr, y.data(), badColumn, why)) {
+      throw UserError(t.Name + ":" + std::to_string(lineNumber) + ":" + std::to_string(badColumn) +
+                      ": " + why);
+    }
+    if (!t.X.IsRowNumbers()) t.X.Push(x);
+    for (std::size_t j = 0; j < y.size(); ++j) t.Y[j].Push(y[j]);
+    if (xAsText) t.XText.push_back(text);
+    if (keepLines) t.Lines.push_back(lineNumber);
+    ++t.Rows;
+    do {
+      if (!in.NextLine(line)) {
+        content = std::string_view();
+        break;
+      }
+      ++lineNumber;
+      content = ContentOf(line);
+    } while (content.empty());
+    if (content.empty()) break;
+  }
+  if (t.Rows > static_cast<std::size_t>(INT32_MAX)) {
+    throw UserError(t.Name + ": more rows than the library can count (2147483647)");
+  }
+  if (t.X.IsRowNumbers()) t.X.SetRowCount(t.Rows);
+  return t;
+}
+
+}  // namespace lumaplot::cli
