@@ -158,11 +158,49 @@ class Input {
   bool eof_ = false;
 };
 
+constexpr double ExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 }  // namespace
+
+bool ReadPlainDecimal(const char* p, const char* end, Real& v) {
+  const bool negative = p != end && *p == '-';
+  if (negative) ++p;
+  std::uint64_t m = 0;
+  int digits = 0;
+  int fraction = 0;
+  while (p != end && static_cast<unsigned>(*p - '0') < 10) {
+    m = m * 10 + static_cast<unsigned>(*p++ - '0');
+    ++digits;
+  }
+  if (p != end && *p == '.') {
+    ++p;
+    while (p != end && static_cast<unsigned>(*p - '0') < 10) {
+      m = m * 10 + static_cast<unsigned>(*p++ - '0');
+      ++digits;
+      ++fraction;
+    }
+  }
+  // Anything else (an exponent, more digits than fit) is from_chars' work.
+  if (p != end || digits == 0 || digits > 19 || m > (std::uint64_t{1} << 53) || fraction > 22) {
+    return false;
+  }
+  // m and 10^fraction are exact doubles, and one division rounds correctly:
+  // the same double from_chars gives.
+  v = static_cast<Real>(m);
+  if (fraction != 0) v /= ExactPowersOfTen[fraction];
+  if (negative) v = -v;
+  return true;
+}
 
 // [SECTION] Fields
 
 FieldValue ReadField(std::string_view field, Separator sep, Real& v) {
+  if (ReadPlainDecimal(field.data(), field.data() + field.size(), v)) {
+    if (v == MissingValue) v = std::nextafter(MissingValue, 2 * MissingValue);
+    return FieldValue::Number;
+  }
   if (field.empty() || field == "?" || field == "-" || EqualsNoCase(field, "nan") ||
       EqualsNoCase(field, "na")) {
     v = MissingValue;

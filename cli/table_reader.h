@@ -22,6 +22,11 @@ enum class Separator { Blanks, Tab, Comma, Semicolon };
 
 enum class FieldValue { Number, Missing, NotANumber };
 
+// The fast path of ReadField: a plain decimal ("-12.375", no exponent, at
+// most 19 digits forming a mantissa below 2^53, at most 22 after the point),
+// converted exactly as std::from_chars converts it. False for anything else.
+bool ReadPlainDecimal(const char* first, const char* last, Real& v);
+
 // One field as a value: the number in *v (MissingValue for a missing mark).
 FieldValue ReadField(std::string_view field, Separator sep, Real& v);
 
