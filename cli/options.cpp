@@ -211,7 +211,7 @@ const std::vector<OptionSpec>& Specs() {
          o.X.Given = true;
          o.X.Column = v == "none" ? 0 : static_cast<int>(Integer(opt, v, 1, 100000));
        }},
-      {"y", 'y', "LIST", "the Y columns, one curve each: 2,4-6", "every column after X",
+      {"y", 'y', "LIST", "the Y columns, one curve each: 2,4-6", "every other column",
        [](O& o, S opt, S v) { o.Y = ParseColumnList(opt, v); }},
       {"column", 'c', "N", "the column of a pie chart or histogram (same as -y N)",
        "the first column after X",
