@@ -391,8 +391,9 @@ int RunHeadless(const Options& o, Stream& s) {
   DrawKept(o, s, false);
   WritePicture(o.Output);
   if (s.BadLines() > 0) {
-    std::fprintf(stderr, "lumaplot: standard input: %lld bad lines skipped of %lld\n",
-                 static_cast<long long>(s.BadLines()), static_cast<long long>(s.Lines()));
+    std::fprintf(stderr, "lumaplot: standard input: %lld bad %s skipped of %lld\n",
+                 static_cast<long long>(s.BadLines()), s.BadLines() == 1 ? "line" : "lines",
+                 static_cast<long long>(s.Lines()));
   }
   CloseGraphMode();
   return 0;
