@@ -2,6 +2,7 @@
 // through the data-access hooks (no RealMatrix, so no limit on their size).
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -24,11 +25,20 @@ class Column {
   }
 
   void Push(Real v) {
-    if ((size_ & Mask) == 0 && (size_ >> Shift) == blocks_.size()) {
-      blocks_.push_back(std::make_unique<Real[]>(BlockSize));
-    }
-    blocks_[size_ >> Shift][size_ & Mask] = v;
+    if (tailLeft_ == 0) NewTail();
+    *tail_++ = v;
+    --tailLeft_;
     ++size_;
+  }
+  // Moves other's values to the end of this column, freeing other's blocks
+  // as it goes.
+  void Append(Column& other) {
+    for (std::size_t b = 0; b * BlockSize < other.size_; ++b) {
+      const std::size_t n = std::min(BlockSize, other.size_ - b * BlockSize);
+      for (std::size_t i = 0; i < n; ++i) Push(other.blocks_[b][i]);
+      other.blocks_[b].reset();
+    }
+    other.Clear();
   }
   // Row numbers: the column answers for rows 0..n-1.
   void SetRowCount(std::size_t n) { size_ = n; }
@@ -43,8 +53,11 @@ class Column {
   void Clear() {
     blocks_.clear();
     size_ = 0;
+    tail_ = nullptr;
+    tailLeft_ = 0;
   }
-  // Room for n values at once (a ring of kept stream points).
+  // Room for n values at once (a ring of kept stream points, written with
+  // Slot).
   void Reserve(std::size_t n) {
     while (blocks_.size() * BlockSize < n) blocks_.push_back(std::make_unique<Real[]>(BlockSize));
   }
@@ -54,8 +67,17 @@ class Column {
   static constexpr std::size_t BlockSize = std::size_t{1} << Shift;
   static constexpr std::size_t Mask = BlockSize - 1;
 
+  void NewTail() {
+    const std::size_t b = size_ >> Shift;
+    if (b == blocks_.size()) blocks_.push_back(std::make_unique_for_overwrite<Real[]>(BlockSize));
+    tail_ = blocks_[b].get() + (size_ & Mask);
+    tailLeft_ = BlockSize - (size_ & Mask);
+  }
+
   std::vector<std::unique_ptr<Real[]>> blocks_;
   std::size_t size_ = 0;
+  Real* tail_ = nullptr;  // where the next value goes
+  std::size_t tailLeft_ = 0;
   bool rowNumbers_ = false;
 };
 

@@ -1,6 +1,7 @@
 #include "cli/table_reader.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,9 +10,13 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <thread>
 
 namespace lumaplot::cli {
 namespace {
+
+// Files from this size on are read by two threads.
+constexpr std::int64_t SplitFileBytes = std::int64_t{4} << 20;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -88,6 +93,8 @@ std::string Shown(std::string_view field) {
 
 // [SECTION] Reading a file in blocks
 
+// The lines of a file, or of a byte range of it (read with pread, so that
+// two readers can share the file), or of standard input.
 class Input {
  public:
   explicit Input(const std::string& path) : path_(path) {
@@ -98,14 +105,31 @@ class Input {
         fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
       } while (fd_ < 0 && errno == EINTR);
       if (fd_ < 0) throw UserError(path + ": cannot open: " + std::strerror(errno));
+      owned_ = true;
     }
     buffer_ = std::make_unique<char[]>(Capacity);
   }
+  // Bytes from..to of the file another Input has open.
+  Input(const Input& file, std::int64_t from, std::int64_t to)
+      : path_(file.path_), fd_(file.fd_), offset_(from), end_offset_(to) {
+    buffer_ = std::make_unique<char[]>(Capacity);
+  }
   ~Input() {
-    if (fd_ >= 0 && fd_ != STDIN_FILENO) ::close(fd_);
+    if (owned_) ::close(fd_);
   }
   Input(const Input&) = delete;
   Input& operator=(const Input&) = delete;
+
+  // The size of a regular file, else -1.
+  std::int64_t RegularFileSize() const {
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+    return st.st_size;
+  }
+
+  // Reads only up to byte `to` from now on (a file split at `to`).
+  void StopAt(std::int64_t to) { end_offset_ = to; }
+  std::int64_t Offset() const { return offset_; }
 
   // The next line without its line end; false at the end of the input.
   bool NextLine(std::string_view& line) {
@@ -127,6 +151,19 @@ class Input {
     }
   }
 
+  // Where the first line after byte `at` starts, or -1 when none does.
+  std::int64_t LineStartAfter(std::int64_t at) const {
+    char chunk[4096];
+    for (;;) {
+      const ssize_t got = ::pread(fd_, chunk, sizeof chunk, at);
+      if (got <= 0) return -1;
+      if (const void* nl = std::memchr(chunk, '\n', static_cast<std::size_t>(got))) {
+        return at + (static_cast<const char*>(nl) - chunk) + 1;
+      }
+      at += got;
+    }
+  }
+
  private:
   static constexpr std::size_t Capacity = std::size_t{1} << 20;
 
@@ -139,32 +176,95 @@ class Input {
     if (end_ == Capacity) {
       throw UserError(path_ + ": a line longer than " + std::to_string(Capacity) + " bytes");
     }
-    ssize_t got;
-    do {
-      got = ::read(fd_, buffer_.get() + end_, Capacity - end_);
-    } while (got < 0 && errno == EINTR);
+    std::size_t want = Capacity - end_;
+    if (end_offset_ >= 0)
+      want = static_cast<std::size_t>(
+          std::min<std::int64_t>(static_cast<std::int64_t>(want), end_offset_ - offset_));
+    ssize_t got = 0;
+    if (want > 0) {
+      do {
+        got = fd_ == STDIN_FILENO && end_offset_ < 0
+                  ? ::read(fd_, buffer_.get() + end_, want)
+                  : ::pread(fd_, buffer_.get() + end_, want, offset_);
+      } while (got < 0 && errno == EINTR);
+    }
     if (got < 0) {
       throw UserError((path_ == "-" ? std::string("standard input") : path_) +
                       ": cannot read: " + std::strerror(errno));
     }
     if (got == 0) eof_ = true;
     end_ += static_cast<std::size_t>(got);
+    offset_ += got;
   }
 
   std::string path_;
   int fd_ = -1;
+  bool owned_ = false;
+  std::int64_t offset_ = 0;
+  std::int64_t end_offset_ = -1;  // -1: to the end
   std::unique_ptr<char[]> buffer_;
   std::size_t begin_ = 0, end_ = 0;
   bool eof_ = false;
 };
 
-constexpr double ExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+// The rows of one stretch of a file.
+struct Rows {
+  Column X;
+  std::vector<Column> Y;
+  std::vector<std::string> XText;
+  std::vector<std::int64_t> Lines;
+  std::size_t Count = 0;
+  std::int64_t LinesSeen = 0;  // lines of the stretch, rows or not
+  std::string Error;           // "LINE:COLUMN: why" with the stretch's line number
+  std::int64_t ErrorLine = 0;
+  int ErrorColumn = 0;
+};
+
+// Parses every line of `in` into rows until the end or the first field that
+// cannot be used; `content` is the stretch's first line of content, if any.
+void ParseRows(Input& in, const RowReader& reader, bool xText, bool keepLines,
+               std::string_view content, std::int64_t lineNumber, Rows& rows) {
+  std::vector<Real> y(static_cast<std::size_t>(reader.Width()));
+  std::string text;
+  std::string why;
+  std::string_view line;
+  const bool plainX = !rows.X.IsRowNumbers();
+  for (;;) {
+    if (content.empty()) {
+      if (!in.NextLine(line)) break;
+      ++lineNumber;
+      content = ContentOf(line);
+      if (content.empty()) continue;
+    }
+    Real x = 0;
+    int badColumn = 0;
+    if (!reader.Read(content, x, xText ? &text : nullptr, y.data(), badColumn, why)) {
+      rows.Error = why;
+      rows.ErrorLine = lineNumber;
+      rows.ErrorColumn = badColumn;
+      break;
+    }
+    if (plainX) rows.X.Push(x);
+    for (std::size_t j = 0; j < y.size(); ++j) rows.Y[j].Push(y[j]);
+    if (xText) rows.XText.push_back(text);
+    if (keepLines) rows.Lines.push_back(lineNumber);
+    ++rows.Count;
+    content = std::string_view();
+  }
+  rows.LinesSeen = lineNumber;
+}
 
 }  // namespace
 
-bool ReadPlainDecimal(const char* p, const char* end, Real& v) {
+namespace {
+constexpr double ExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+}  // namespace
+
+namespace {
+
+inline bool PlainDecimal(const char* p, const char* end, Real& v) {
   const bool negative = p != end && *p == '-';
   if (negative) ++p;
   std::uint64_t m = 0;
@@ -194,13 +294,26 @@ bool ReadPlainDecimal(const char* p, const char* end, Real& v) {
   return true;
 }
 
+}  // namespace
+
+bool ReadPlainDecimal(const char* p, const char* end, Real& v) { return PlainDecimal(p, end, v); }
+
 // [SECTION] Fields
 
-FieldValue ReadField(std::string_view field, Separator sep, Real& v) {
-  if (ReadPlainDecimal(field.data(), field.data() + field.size(), v)) {
+namespace {
+
+FieldValue ReadOtherField(std::string_view field, Separator sep, Real& v);
+
+inline FieldValue Field(std::string_view field, Separator sep, Real& v) {
+  if (PlainDecimal(field.data(), field.data() + field.size(), v)) {
     if (v == MissingValue) v = std::nextafter(MissingValue, 2 * MissingValue);
     return FieldValue::Number;
   }
+  return ReadOtherField(field, sep, v);
+}
+
+// Missing marks, signs, exponents, decimal commas.
+FieldValue ReadOtherField(std::string_view field, Separator sep, Real& v) {
   if (field.empty() || field == "?" || field == "-" || EqualsNoCase(field, "nan") ||
       EqualsNoCase(field, "na")) {
     v = MissingValue;
@@ -225,6 +338,12 @@ FieldValue ReadField(std::string_view field, Separator sep, Real& v) {
   }
   if (v == MissingValue) v = std::nextafter(MissingValue, 2 * MissingValue);
   return FieldValue::Number;
+}
+
+}  // namespace
+
+FieldValue ReadField(std::string_view field, Separator sep, Real& v) {
+  return Field(field, sep, v);
 }
 
 std::string_view ContentOf(std::string_view line) {
@@ -293,10 +412,15 @@ RowReader::RowReader(Separator sep, int xColumn, const std::vector<int>& yColumn
     : sep_(sep), xColumn_(xColumn), yColumns_(yColumns), xAsText_(xAsText) {
   lastColumn_ = xColumn;
   for (int c : yColumns) lastColumn_ = std::max(lastColumn_, c);
-  uses_.resize(static_cast<std::size_t>(lastColumn_) + 1);
-  if (xColumn > 0) uses_[static_cast<std::size_t>(xColumn)].push_back(0);
+  std::vector<std::vector<int>> uses(static_cast<std::size_t>(lastColumn_) + 1);
+  if (xColumn > 0) uses[static_cast<std::size_t>(xColumn)].push_back(0);
   for (std::size_t j = 0; j < yColumns.size(); ++j) {
-    uses_[static_cast<std::size_t>(yColumns[j])].push_back(static_cast<int>(j) + 1);
+    uses[static_cast<std::size_t>(yColumns[j])].push_back(static_cast<int>(j) + 1);
+  }
+  useStart_.push_back(0);
+  for (const std::vector<int>& u : uses) {
+    useList_.insert(useList_.end(), u.begin(), u.end());
+    useStart_.push_back(static_cast<int>(useList_.size()));
   }
 }
 
@@ -309,7 +433,7 @@ bool RowReader::Read(std::string_view content, Real& x, std::string* xText, Real
     if (!walk.Next(field)) {
       badColumn = k + 1;
       for (int c = k + 1; c <= lastColumn_; ++c) {
-        if (!uses_[static_cast<std::size_t>(c)].empty()) {
+        if (UseCount(c) != 0) {
           badColumn = c;
           break;
         }
@@ -319,23 +443,24 @@ bool RowReader::Read(std::string_view content, Real& x, std::string* xText, Real
       return false;
     }
     ++k;
-    const std::vector<int>& uses = uses_[static_cast<std::size_t>(k)];
-    if (uses.empty()) continue;
+    const int* use = useList_.data() + useStart_[static_cast<std::size_t>(k)];
+    const int* useEnd = useList_.data() + useStart_[static_cast<std::size_t>(k) + 1];
+    if (use == useEnd) continue;
     if (k == xColumn_ && xAsText_) {
       if (xText != nullptr) xText->assign(field);
-      if (uses.size() == 1) continue;
+      if (useEnd - use == 1) continue;
     }
     Real v = 0;
-    if (ReadField(field, sep_, v) == FieldValue::NotANumber) {
+    if (Field(field, sep_, v) == FieldValue::NotANumber) {
       badColumn = k;
       why = Shown(field) + " is not a number (nor a missing mark: empty, NaN, ?, -, NA)";
       return false;
     }
-    for (int use : uses) {
-      if (use == 0) {
+    for (; use != useEnd; ++use) {
+      if (*use == 0) {
         if (!xAsText_) x = v;
       } else {
-        y[use - 1] = v;
+        y[*use - 1] = v;
       }
     }
   }
@@ -373,32 +498,48 @@ Table ReadTable(const std::string& path, const ColumnRequest& request, bool keep
   if (request.XUnused) t.XColumn = 0;
   const bool xAsText = request.XAsText && t.XColumn > 0;
   const RowReader reader(sep, t.XColumn, t.YColumns, xAsText);
-  t.Y.resize(t.YColumns.size());
-  if (t.XColumn == 0 || xAsText) t.X = Column::RowNumbers();
-  std::vector<Real> y(t.YColumns.size());
-  std::string text;
-  for (;;) {
-    Real x = 0;
-    int badColumn = 0;
-    std::string why;
-    if (!reader.Read(content, x, xAsText ? &text : nullptr, y.data(), badColumn, why)) {
-      throw UserError(t.Name + ":" + std::to_string(lineNumber) + ":" + std::to_string(badColumn) +
-                      ": " + why);
+
+  const auto start = [&](Rows& rows) {
+    rows.Y.resize(t.YColumns.size());
+    if (t.XColumn == 0 || xAsText) rows.X = Column::RowNumbers();
+  };
+  Rows first;
+  start(first);
+  // A large file is read by two threads, one half each, split at a line end.
+  Rows second;
+  std::thread secondHalf;
+  const std::int64_t size = in.RegularFileSize();
+  if (size >= SplitFileBytes && std::thread::hardware_concurrency() >= 2 &&
+      in.Offset() < size / 2) {
+    const std::int64_t split = in.LineStartAfter(size / 2);
+    if (split > 0 && split < size) {
+      in.StopAt(split);
+      start(second);
+      secondHalf = std::thread([&, split, size] {
+        Input half(in, split, size);
+        ParseRows(half, reader, xAsText, keepLines, std::string_view(), 0, second);
+      });
     }
-    if (!t.X.IsRowNumbers()) t.X.Push(x);
-    for (std::size_t j = 0; j < y.size(); ++j) t.Y[j].Push(y[j]);
-    if (xAsText) t.XText.push_back(text);
-    if (keepLines) t.Lines.push_back(lineNumber);
-    ++t.Rows;
-    do {
-      if (!in.NextLine(line)) {
-        content = std::string_view();
-        break;
-      }
-      ++lineNumber;
-      content = ContentOf(line);
-    } while (content.empty());
-    if (content.empty()) break;
+  }
+  ParseRows(in, reader, xAsText, keepLines, content, lineNumber, first);
+  if (secondHalf.joinable()) secondHalf.join();
+
+  const auto fail = [&](const Rows& rows, std::int64_t lineOffset) {
+    throw UserError(t.Name + ":" + std::to_string(rows.ErrorLine + lineOffset) + ":" +
+                    std::to_string(rows.ErrorColumn) + ": " + rows.Error);
+  };
+  if (!first.Error.empty()) fail(first, 0);
+  if (!second.Error.empty()) fail(second, first.LinesSeen);
+  t.X = std::move(first.X);
+  t.Y = std::move(first.Y);
+  t.XText = std::move(first.XText);
+  t.Lines = std::move(first.Lines);
+  t.Rows = first.Count + second.Count;
+  if (second.Count > 0) {
+    if (!t.X.IsRowNumbers()) t.X.Append(second.X);
+    for (std::size_t j = 0; j < t.Y.size(); ++j) t.Y[j].Append(second.Y[j]);
+    for (std::string& s : second.XText) t.XText.push_back(std::move(s));
+    for (std::int64_t l : second.Lines) t.Lines.push_back(l + first.LinesSeen);
   }
   if (t.Rows > static_cast<std::size_t>(INT32_MAX)) {
     throw UserError(t.Name + ": more rows than the library can count (2147483647)");

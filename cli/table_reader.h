@@ -75,9 +75,13 @@ class RowReader {
   std::vector<int> yColumns_;
   bool xAsText_;
   int lastColumn_ = 0;
-  // For field k (from 1): -1 unused, 0 the X column, j + 1 for Y column j;
-  // a field that feeds several Y columns is listed once per use.
-  std::vector<std::vector<int>> uses_;
+  // The uses of field k (from 1) are useList_[useStart_[k] .. useStart_[k + 1]):
+  // 0 the X column, j + 1 Y column j (a field may feed several).
+  std::vector<int> useStart_;
+  std::vector<int> useList_;
+  int UseCount(int k) const {
+    return useStart_[static_cast<std::size_t>(k) + 1] - useStart_[static_cast<std::size_t>(k)];
+  }
 };
 
 // A file read into columns.
