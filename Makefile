@@ -77,8 +77,9 @@ clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD)
 
 # Lumaplot side by side with gnuplot and matplotlib: a table of times and
-# ratios (bench/peers/run-peers; gnuplot and matplotlib come from install-deps).
+# ratios, and the lumaplot command against gnuplot on a text file
+# (bench/peers/run-peers; gnuplot and matplotlib come from install-deps).
 .PHONY: bench-peers
 bench-peers: build
-	cmake --build $(BUILD) -j $(JOBS) --target lumaplot_peer
+	cmake --build $(BUILD) -j $(JOBS) --target lumaplot_peer lumaplot_command
 	./bench/peers/run-peers --build $(BUILD)

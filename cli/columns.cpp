@@ -1,5 +1,9 @@
 #include "cli/columns.h"
 
+#include <sys/mman.h>
+
+#include <new>
+
 #include "lumaplot/plot/data_hooks.h"
 
 namespace lumaplot::cli {
@@ -18,6 +22,14 @@ std::int32_t RowCount(const void* d, std::int32_t col) {
 Real Element(const void* d, std::int32_t row, std::int32_t col) { return Set(d).At(row, col); }
 
 }  // namespace
+
+Column::Block Column::NewBlock() {
+  constexpr std::size_t bytes = BlockSize * sizeof(Real);
+  void* p = std::aligned_alloc(bytes, bytes);
+  if (p == nullptr) throw std::bad_alloc();
+  ::madvise(p, bytes, MADV_HUGEPAGE);  // a hint: without huge pages it is plain memory
+  return Block(static_cast<Real*>(p));
+}
 
 void InstallColumnHooks() {
   NColX = NColY = ColumnCount;

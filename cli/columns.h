@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -12,8 +14,10 @@
 
 namespace lumaplot::cli {
 
-// A column of values, kept in blocks of 64 Ki values so that growing it never
-// copies what it holds: 8 bytes a value plus at most one block of slack.
+// A column of values, kept in blocks of 256 Ki values (2 MiB, one huge page
+// where the system gives them: a large file's columns cost a few page faults,
+// not one per 4 KiB) so that growing it never copies what it holds: 8 bytes a
+// value plus at most one block of slack.
 // Missing values are stored as MissingValue. A column of row numbers holds
 // nothing and answers r + 1 for index r.
 class Column {
@@ -29,7 +33,15 @@ class Column {
     *tail_++ = v;
     --tailLeft_;
     ++size_;
+    if (v != MissingValue) {
+      lo_ = v < lo_ ? v : lo_;
+      hi_ = v > hi_ ? v : hi_;
+    }
   }
+  // The smallest and largest value pushed that is not missing; lo > hi when
+  // there is none. Slot writes are not counted.
+  Real PushedMin() const { return lo_; }
+  Real PushedMax() const { return hi_; }
   // Moves other's values to the end of this column, freeing other's blocks
   // as it goes.
   void Append(Column& other) {
@@ -53,30 +65,40 @@ class Column {
   void Clear() {
     blocks_.clear();
     size_ = 0;
+    lo_ = std::numeric_limits<Real>::infinity();
+    hi_ = -std::numeric_limits<Real>::infinity();
     tail_ = nullptr;
     tailLeft_ = 0;
   }
   // Room for n values at once (a ring of kept stream points, written with
   // Slot).
   void Reserve(std::size_t n) {
-    while (blocks_.size() * BlockSize < n) blocks_.push_back(std::make_unique<Real[]>(BlockSize));
+    while (blocks_.size() * BlockSize < n) blocks_.push_back(NewBlock());
   }
 
  private:
-  static constexpr int Shift = 16;
+  static constexpr int Shift = 18;
   static constexpr std::size_t BlockSize = std::size_t{1} << Shift;
   static constexpr std::size_t Mask = BlockSize - 1;
 
+  struct FreeBlock {
+    void operator()(Real* p) const { std::free(p); }
+  };
+  using Block = std::unique_ptr<Real[], FreeBlock>;
+  static Block NewBlock();
+
   void NewTail() {
     const std::size_t b = size_ >> Shift;
-    if (b == blocks_.size()) blocks_.push_back(std::make_unique_for_overwrite<Real[]>(BlockSize));
+    if (b == blocks_.size()) blocks_.push_back(NewBlock());
     tail_ = blocks_[b].get() + (size_ & Mask);
     tailLeft_ = BlockSize - (size_ & Mask);
   }
 
-  std::vector<std::unique_ptr<Real[]>> blocks_;
+  std::vector<Block> blocks_;
   std::size_t size_ = 0;
   Real* tail_ = nullptr;  // where the next value goes
+  Real lo_ = std::numeric_limits<Real>::infinity();
+  Real hi_ = -std::numeric_limits<Real>::infinity();
   std::size_t tailLeft_ = 0;
   bool rowNumbers_ = false;
 };

@@ -75,6 +75,14 @@ Extremes ExtremesOf(const ColumnSet& s) {
       e.Any = true;
       continue;
     }
+    if (s.Ring == 0 && s.Rows[c] == col.Size()) {
+      // Every value of the column: its extremes are known from reading it.
+      if (col.PushedMin() > col.PushedMax()) continue;
+      e.Min = e.Any ? std::min(e.Min, col.PushedMin()) : col.PushedMin();
+      e.Max = e.Any ? std::max(e.Max, col.PushedMax()) : col.PushedMax();
+      e.Any = true;
+      continue;
+    }
     for (std::size_t r = 0; r < s.Rows[c]; ++r) {
       const Real v = col[r];
       if (!Present(v)) continue;

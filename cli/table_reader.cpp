@@ -230,13 +230,20 @@ void ParseRows(Input& in, const RowReader& reader, bool xText, bool keepLines,
   std::string_view line;
   const bool plainX = !rows.X.IsRowNumbers();
   for (;;) {
+    Real x = 0;
     if (content.empty()) {
       if (!in.NextLine(line)) break;
       ++lineNumber;
+      if (reader.ReadPlain(line, x, y.data())) {
+        if (plainX) rows.X.Push(x);
+        for (std::size_t j = 0; j < y.size(); ++j) rows.Y[j].Push(y[j]);
+        if (keepLines) rows.Lines.push_back(lineNumber);
+        ++rows.Count;
+        continue;
+      }
       content = ContentOf(line);
       if (content.empty()) continue;
     }
-    Real x = 0;
     int badColumn = 0;
     if (!reader.Read(content, x, xText ? &text : nullptr, y.data(), badColumn, why)) {
       rows.Error = why;
@@ -417,6 +424,11 @@ RowReader::RowReader(Separator sep, int xColumn, const std::vector<int>& yColumn
   for (std::size_t j = 0; j < yColumns.size(); ++j) {
     uses[static_cast<std::size_t>(yColumns[j])].push_back(static_cast<int>(j) + 1);
   }
+  bool single = !xAsText;
+  for (const std::vector<int>& u : uses) single = single && u.size() <= 1;
+  if (single) {
+    for (const std::vector<int>& u : uses) plainSlot_.push_back(u.empty() ? -1 : u[0]);
+  }
   useStart_.push_back(0);
   for (const std::vector<int>& u : uses) {
     useList_.insert(useList_.end(), u.begin(), u.end());
@@ -462,6 +474,54 @@ bool RowReader::Read(std::string_view content, Real& x, std::string* xText, Real
       } else {
         y[*use - 1] = v;
       }
+    }
+  }
+  return true;
+}
+
+bool RowReader::ReadPlain(std::string_view line, Real& x, Real* y) const {
+  if (plainSlot_.empty()) return false;
+  const char sep = SeparatorChar(sep_);
+  const bool blanks = sep_ == Separator::Blanks;
+  const char* p = line.data();
+  const char* const end = p + line.size();
+  for (int k = 1; k <= lastColumn_; ++k) {
+    while (p != end && (*p == ' ' || *p == '\t')) ++p;
+    if (k > 1 && !blanks) {
+      if (p == end || *p != sep) return false;
+      ++p;
+      while (p != end && (*p == ' ' || *p == '\t')) ++p;
+    }
+    // The field: a plain decimal, as PlainDecimal reads it.
+    const bool negative = p != end && *p == '-';
+    if (negative) ++p;
+    std::uint64_t m = 0;
+    int digits = 0;
+    int fraction = 0;
+    while (p != end && static_cast<unsigned>(*p - '0') < 10) {
+      m = m * 10 + static_cast<unsigned>(*p++ - '0');
+      ++digits;
+    }
+    if (p != end && *p == '.') {
+      ++p;
+      while (p != end && static_cast<unsigned>(*p - '0') < 10) {
+        m = m * 10 + static_cast<unsigned>(*p++ - '0');
+        ++digits;
+        ++fraction;
+      }
+    }
+    if (p != end && *p != ' ' && *p != '\t' && (blanks || *p != sep)) return false;
+    if (digits == 0 || digits > 19 || m > (std::uint64_t{1} << 53) || fraction > 22) return false;
+    const int slot = plainSlot_[static_cast<std::size_t>(k)];
+    if (slot < 0) continue;
+    Real v = static_cast<Real>(m);
+    if (fraction != 0) v /= ExactPowersOfTen[fraction];
+    if (negative) v = -v;
+    if (v == MissingValue) v = std::nextafter(MissingValue, 2 * MissingValue);
+    if (slot == 0) {
+      x = v;
+    } else {
+      y[slot - 1] = v;
     }
   }
   return true;

@@ -67,9 +67,16 @@ class RowReader {
   RowReader(Separator sep, int xColumn, const std::vector<int>& yColumns, bool xAsText);
   bool Read(std::string_view content, Real& x, std::string* xText, Real* y, int& badColumn,
             std::string& why) const;
+  // The same for a raw line (comment and line end still on it) when every
+  // field it needs is a plain decimal between plain separators: the common
+  // case, in one pass. False for anything else, which Read then takes.
+  bool ReadPlain(std::string_view line, Real& x, Real* y) const;
   int Width() const { return static_cast<int>(yColumns_.size()); }
 
  private:
+  // Per field k (from 1) for ReadPlain: -1 unused, 0 X, j + 1 Y column j;
+  // empty when a field feeds more than one column or X is text.
+  std::vector<int> plainSlot_;
   Separator sep_;
   int xColumn_;
   std::vector<int> yColumns_;
