@@ -1,13 +1,15 @@
 // Speed of what the displays and the keyboard do outside drawing: a keyboard
 // poll (the dynamic plots poll between steps), the framebuffer turned into
-// RGB, a snapshot PNG at a wait, and one present of the window (SDL's
-// offscreen video driver, so no display is needed).
+// RGB, a snapshot PNG at a wait, and one present of the window (it needs a
+// display: a desktop session, or Xvfb; skipped without one).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "lumaplot/platform/display.h"
 #include "lumaplot/platform/framebuffer.h"
@@ -67,25 +69,49 @@ void BM_SnapshotPng(benchmark::State& state) {
 }
 BENCHMARK(BM_SnapshotPng)->Unit(benchmark::kMillisecond);
 
-// A present of a picture that changed (one pixel) since the last one, and of
-// one that did not (the window then only compares).
+// A wait in the window whose picture changed (one pixel) and is due to be
+// shown, at window scale 1 and 3: the texture stays the adapter's size, the
+// renderer scales it. Each present is timed alone, a frame after the last one
+// (the window shows at most at the refresh rate).
 void BM_WindowPresent(benchmark::State& state) {
-  const bool changing = state.range(0) != 0;
-  ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  ::setenv("LUMAPLOT_SCALE", "1", 1);
+  const std::string scale = std::to_string(state.range(0));
+  ::setenv("LUMAPLOT_SCALE", scale.c_str(), 1);
   if (!Open("window")) {
-    state.SkipWithError("no offscreen window");
+    state.SkipWithError("no window: needs a display (DISPLAY, e.g. of Xvfb)");
     return;
   }
   Stripes();
   int i = 0;
   for (auto _ : state) {
-    if (changing) PutPixel(320, 100, ++i & 15);
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    PutPixel(320, 100, ++i & 15);
+    const auto start = std::chrono::steady_clock::now();
     DisplayBeforeWait();
+    state.SetIterationTime(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
   CloseGraph();
 }
-BENCHMARK(BM_WindowPresent)->Arg(1)->Arg(0)->ArgName("changed")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WindowPresent)
+    ->Arg(1)
+    ->Arg(3)
+    ->ArgName("scale")
+    ->UseManualTime()
+    ->Iterations(40)
+    ->Unit(benchmark::kMicrosecond);
+
+// A wait in the window whose picture did not change: a comparison, no frame.
+void BM_WindowWaitUnchanged(benchmark::State& state) {
+  ::setenv("LUMAPLOT_SCALE", "1", 1);
+  if (!Open("window")) {
+    state.SkipWithError("no window: needs a display (DISPLAY, e.g. of Xvfb)");
+    return;
+  }
+  Stripes();
+  for (auto _ : state) DisplayBeforeWait();
+  CloseGraph();
+}
+BENCHMARK(BM_WindowWaitUnchanged)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace lumaplot

@@ -15,8 +15,11 @@
 // Screen services: status line, errors, utilities, range strings, graphic text,
 // PNG pictures of the screen.
 #include "lumaplot/screen/errors.h"
+#include "lumaplot/screen/picture_writers.h"
 #include "lumaplot/screen/range_strings.h"
+#include "lumaplot/screen/screen_pdf.h"
 #include "lumaplot/screen/screen_png.h"
+#include "lumaplot/screen/screen_svg.h"
 #include "lumaplot/screen/status_line.h"
 #include "lumaplot/screen/text_buffer.h"
 #include "lumaplot/screen/utils.h"

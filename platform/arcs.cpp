@@ -149,6 +149,14 @@ void HalfPlaneRow(double sinA, double cosA, double v, double ry, int sign, Coord
   }
 }
 
+// Where a radius of the sector ends: the point at the angle on the ellipse,
+// rounded to the nearest pixel.
+ScreenPoint RadiusEnd(Coord cx, Coord cy, Coord rx, Coord ry, double sinA, double cosA) {
+  const double angle = std::atan2(sinA, cosA);
+  return {cx + static_cast<Coord>(std::llround(static_cast<double>(rx) * std::cos(angle))),
+          cy - static_cast<Coord>(std::llround(static_cast<double>(ry) * std::sin(angle)))};
+}
+
 void FillSectorRow(const device::State& st, Coord y, Coord a, Coord b, const ClipRect& clip) {
   if (a > b) return;
   device::FillPatternRect(a, y, b, y, st.FillPattern, static_cast<std::uint8_t>(st.FillColor),
@@ -161,12 +169,14 @@ void Circle(int x, int y, int radius) {
   if (radius < 0) return;
   const Coord cx = device::ScreenX(x), cy = device::ScreenY(y);
   Ellipse outer, inner;
-  OutlineEllipses(radius, AspectRadius(radius), Graph.St.LineThickness, &outer, &inner);
+  const Coord ry = AspectRadius(radius);
+  OutlineEllipses(radius, ry, Graph.St.LineThickness, &outer, &inner);
   const std::uint8_t color = static_cast<std::uint8_t>(Graph.St.Color);
   const ClipRect clip = device::CurrentClip();
   ForEachRingSpan(cx, cy, outer, inner, clip, [&](Coord row, Coord x0, Coord x1) {
     device::FillSpan(row, x0, x1, color, clip);
   });
+  device::RecordCircle(cx, cy, radius, ry, clip);
 }
 
 void PieSlice(int x, int y, int startAngle, int endAngle, int radius) {
@@ -220,15 +230,20 @@ void PieSlice(int x, int y, int startAngle, int endAngle, int radius) {
     });
   }
   if (sector.Sweep < 360) {
-    for (double angle :
-         {std::atan2(sector.SinS, sector.CosS), std::atan2(sector.SinE, sector.CosE)}) {
-      const Coord ex =
-          cx + static_cast<Coord>(std::llround(static_cast<double>(rx) * std::cos(angle)));
-      const Coord ey =
-          cy - static_cast<Coord>(std::llround(static_cast<double>(ry) * std::sin(angle)));
-      device::StyledLine(cx, cy, ex, ey, color, 0xFFFF, st.LineThickness, clip);
+    for (const ScreenPoint end : {RadiusEnd(cx, cy, rx, ry, sector.SinS, sector.CosS),
+                                  RadiusEnd(cx, cy, rx, ry, sector.SinE, sector.CosE)}) {
+      device::StyledLine(cx, cy, end.X, end.Y, color, 0xFFFF, st.LineThickness, clip);
     }
   }
+  device::RecordPie(cx, cy, rx, ry, startAngle, endAngle, clip);
+}
+
+int PieSweep(const RecordedOp& pie) { return Sector::Of(pie.StartAngle, pie.EndAngle).Sweep; }
+
+void PieRadiusEnds(const RecordedOp& pie, ScreenPoint* start, ScreenPoint* end) {
+  const Sector sector = Sector::Of(pie.StartAngle, pie.EndAngle);
+  *start = RadiusEnd(pie.Cx, pie.Cy, pie.Rx, pie.Ry, sector.SinS, sector.CosS);
+  *end = RadiusEnd(pie.Cx, pie.Cy, pie.Rx, pie.Ry, sector.SinE, sector.CosE);
 }
 
 }  // namespace lumaplot

@@ -12,6 +12,7 @@
 
 #include "lumaplot/platform/framebuffer.h"
 #include "lumaplot/platform/graph.h"
+#include "lumaplot/platform/recording.h"
 
 namespace lumaplot::device {
 
@@ -45,6 +46,8 @@ struct Device {
   bool Open = false;
   int Result = GrOk;
   std::string FailedPath;  // the driver path of the last -3
+  Recording Record;        // the operations that make the screen (recording.cpp)
+  bool RecordOn = true;    // off while a recording is replayed
 };
 
 inline Device Graph;
@@ -103,5 +106,22 @@ void FillPatternRect(Coord x1, Coord y1, Coord x2, Coord y2, int pattern, std::u
 // The 8 rows of a fill pattern (bit 7 leftmost = x % 8 == 0); EmptyFill and
 // patterns out of range have no bits set.
 const std::uint8_t* FillPatternRows(int pattern);
+
+// [SECTION] The drawing record (recording.cpp)
+//
+// Each drawing call, once it has drawn, records itself with the current state.
+
+void RecordReset();  // an empty record: InitGraph's black screen
+void RecordLine(Coord x1, Coord y1, Coord x2, Coord y2, std::uint8_t color, std::uint16_t pattern,
+                int thickness, const ClipRect& clip);
+void RecordBar(Coord x1, Coord y1, Coord x2, Coord y2, int pattern, std::uint8_t color,
+               std::uint8_t background, const ClipRect& clip);
+void RecordCircle(Coord cx, Coord cy, Coord rx, Coord ry, const ClipRect& clip);
+void RecordPie(Coord cx, Coord cy, Coord rx, Coord ry, int startAngle, int endAngle,
+               const ClipRect& clip);
+void RecordText(Coord left, Coord top, const std::string& text, const ClipRect& clip);
+void RecordDot(Coord x, Coord y, std::uint8_t color);
+// The block as the framebuffer now holds it (a PutImage's result).
+void RecordPixels(Coord x0, Coord y0, Coord x1, Coord y1);
 
 }  // namespace lumaplot::device

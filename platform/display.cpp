@@ -14,30 +14,27 @@
 #include "lumaplot/platform/display_backend.h"
 #include "lumaplot/platform/environment.h"
 #include "lumaplot/platform/png_writer.h"
+#include "lumaplot/platform/program.h"
 #include "lumaplot/platform/terminal_keys.h"
 
 namespace lumaplot {
 namespace {
 
-std::unique_ptr<display::Backend> Current;
-
-bool HasGraphicalSession() {
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-    const char* value = std::getenv(name);
-    if (value != nullptr && *value != '\0') return true;
-  }
-  return false;
-}
+// Owned here, but by no static object: a window is never torn down by a
+// destructor at exit, when its display may be gone.
+display::Backend* Current = nullptr;
+bool FallbackSaid = false;  // auto found no window and said so
 
 }  // namespace
 
 bool OpenDisplay(const AdapterInfo& adapter) {
   CloseDisplay();
   const DisplayChoice choice = DisplaySetting();
-  if (choice == DisplayChoice::Window || (choice == DisplayChoice::Auto && HasGraphicalSession())) {
+  if (choice == DisplayChoice::Window ||
+      (choice == DisplayChoice::Auto && display::HasGraphicalSession())) {
     std::string why;
-    Current = display::OpenWindow(adapter, &why);
-    if (Current) {
+    Current = display::OpenWindow(adapter, &why).release();
+    if (Current != nullptr) {
       RestoreTerminal();  // keys come from the window now
       return true;
     }
@@ -45,12 +42,20 @@ bool OpenDisplay(const AdapterInfo& adapter) {
       std::fprintf(stderr, "LUMAPLOT_DISPLAY=window: cannot open a window: %s\n", why.c_str());
       return false;
     }
+    if (!FallbackSaid) {
+      std::fprintf(stderr, "LUMAPLOT_DISPLAY=auto: no window (%s): running headless\n",
+                   why.c_str());
+      FallbackSaid = true;
+    }
   }
-  Current = display::OpenHeadless(adapter);
+  Current = display::OpenHeadless(adapter).release();
   return true;
 }
 
-void CloseDisplay() { Current.reset(); }
+void CloseDisplay() {
+  delete Current;
+  Current = nullptr;
+}
 
 bool DisplayIsOpen() { return Current != nullptr; }
 
@@ -67,6 +72,16 @@ void DisplayPoll() {
 void DisplayWaitEvent() {
   if (Current) Current->WaitEvent();
 }
+
+namespace display {
+
+void DisplayLost(const std::string& problem) {
+  Current = nullptr;  // abandoned: nothing of the window runs again
+  std::fprintf(stderr, "%s\n", problem.c_str());
+  EndProgramWithoutDisplay(DisplayLostStatus);
+}
+
+}  // namespace display
 
 bool WriteScreenPng(const std::string& path, std::string* error) {
   const Framebuffer& fb = Screen();

@@ -22,8 +22,20 @@ class Backend {
 
 std::unique_ptr<Backend> OpenHeadless(const AdapterInfo& adapter);
 
+// True when the program runs in a graphical session (DISPLAY or
+// WAYLAND_DISPLAY is set), where `auto` tries a window.
+bool HasGraphicalSession();
+
 // A window for the adapter; nullptr with *why set when none can be opened.
 std::unique_ptr<Backend> OpenWindow(const AdapterInfo& adapter, std::string* why);
+
+// Exit status of a run whose display was lost under it.
+inline constexpr int DisplayLostStatus = 3;
+
+// The window's display is gone (the connection to it broke): writes the
+// problem on one line of standard error and ends the program at once, never
+// touching the window or its libraries again.
+[[noreturn]] void DisplayLost(const std::string& problem);
 
 // A key typed in the window. The keyboard drops it while a key script is the
 // key source.

@@ -98,6 +98,38 @@ double PaceSetting() {
 
 std::string SnapshotsSetting() { return GetOrEmpty("LUMAPLOT_SNAPSHOTS"); }
 
+SnapshotFormats SnapshotFormatsSetting() {
+  const std::string value = Lower(GetOrEmpty("LUMAPLOT_SNAPSHOTS_FORMAT"));
+  SnapshotFormats formats;
+  std::string word;
+  bool any = false;
+  const auto take = [&]() {
+    if (word.empty()) return;
+    if (!any) formats = SnapshotFormats{false, false, false};
+    any = true;
+    if (word == "png") {
+      formats.Png = true;
+    } else if (word == "svg") {
+      formats.Svg = true;
+    } else if (word == "pdf") {
+      formats.Pdf = true;
+    } else {
+      BadSetting("LUMAPLOT_SNAPSHOTS_FORMAT", "unknown picture format " + Quoted(word) +
+                                                  " (use png, svg or pdf, or several: png,svg)");
+    }
+    word.clear();
+  };
+  for (const char c : value) {
+    if (c == ',' || c == '|' || c == ' ' || c == '\t') {
+      take();
+    } else {
+      word += c;
+    }
+  }
+  take();
+  return formats;
+}
+
 std::optional<std::string> KeysSetting() { return Get("LUMAPLOT_KEYS"); }
 
 std::optional<std::string> KeysFileSetting() {

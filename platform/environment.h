@@ -11,6 +11,8 @@
 //                                                              default 600
 //   LUMAPLOT_SNAPSHOTS    directory for 0001.png, 0002.png, ... written at each
 //                         wait for a key                        default none
+//   LUMAPLOT_SNAPSHOTS_FORMAT  png, svg, pdf or several (png,svg,pdf): the
+//                         pictures each snapshot writes          default png
 //   LUMAPLOT_KEYS         key script (see platform/key_script.h) default none
 //   LUMAPLOT_KEYS_FILE    file holding a key script (LUMAPLOT_KEYS wins when
 //                         both are set)                         default none
@@ -30,6 +32,8 @@
 #include <optional>
 #include <string>
 
+#include "lumaplot/platform/snapshot_writers.h"
+
 namespace lumaplot {
 
 enum class DisplayChoice { Auto, Window, Headless };
@@ -46,6 +50,8 @@ std::optional<double> ScaleSetting();
 double PaceSetting();
 // Snapshot directory; empty when unset or empty (no snapshots).
 std::string SnapshotsSetting();
+// The formats of each snapshot; PNG alone when unset or empty.
+SnapshotFormats SnapshotFormatsSetting();
 // The key script text; nullopt when LUMAPLOT_KEYS is unset. Set but empty is
 // an empty script.
 std::optional<std::string> KeysSetting();

@@ -109,10 +109,13 @@ void FillPatternRect(Coord x1, Coord y1, Coord x2, Coord y2, int pattern, std::u
 
 void Bar(int x1, int y1, int x2, int y2) {
   const device::State& s = Graph.St;
-  device::FillPatternRect(device::ScreenX(x1), device::ScreenY(y1), device::ScreenX(x2),
-                          device::ScreenY(y2), s.FillPattern,
-                          static_cast<std::uint8_t>(s.FillColor),
-                          static_cast<std::uint8_t>(s.BkColor), device::CurrentClip());
+  const Coord sx1 = device::ScreenX(x1), sy1 = device::ScreenY(y1);
+  const Coord sx2 = device::ScreenX(x2), sy2 = device::ScreenY(y2);
+  const std::uint8_t color = static_cast<std::uint8_t>(s.FillColor);
+  const std::uint8_t background = static_cast<std::uint8_t>(s.BkColor);
+  const ClipRect clip = device::CurrentClip();
+  device::FillPatternRect(sx1, sy1, sx2, sy2, s.FillPattern, color, background, clip);
+  device::RecordBar(sx1, sy1, sx2, sy2, s.FillPattern, color, background, clip);
 }
 
 void ClearViewPort() {
@@ -120,6 +123,7 @@ void ClearViewPort() {
   const ClipRect screen{0, 0, Graph.Fb.Width - 1, Graph.Fb.Height - 1};
   const std::uint8_t bk = static_cast<std::uint8_t>(Graph.St.BkColor);
   device::FillPatternRect(v.Left, v.Top, v.Right, v.Bottom, EmptyFill, bk, bk, screen);
+  device::RecordBar(v.Left, v.Top, v.Right, v.Bottom, EmptyFill, bk, bk, screen);
   MoveTo(0, 0);
 }
 

@@ -117,6 +117,7 @@ void InitGraph(int& driver, int& mode, const std::string& path) {
   Graph.Adapter = adapter;
   Graph.Open = true;
   ResetState();
+  device::RecordReset();
 
   driver = adapter->Driver;
   mode = adapter->Mode;

@@ -138,6 +138,7 @@ void PutImage(int x, int y, const void* bitmap, int op) {
         break;
     }
   }
+  device::RecordPixels(x0, y0, x1, y1);
 }
 
 }  // namespace lumaplot

@@ -154,7 +154,7 @@ bool BodyKeys(std::string_view body, std::vector<std::uint16_t>& keys) {
     }
   }
   if (body.size() == 5 && StartsWithIgnoringCase(body, "Alt-") &&
-      std::isalpha(static_cast<unsigned char>(body[4]))) {
+      std::isalnum(static_cast<unsigned char>(body[4]))) {
     keys.push_back(AltKeyCode(body[4]));
     return true;
   }

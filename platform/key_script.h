@@ -7,7 +7,7 @@
 //   Left Right Up Down Home End       (names are matched without regard to
 //   PgUp PgDn Ins Del                 letter case)
 //   F1 .. F10
-//   Alt-A .. Alt-Z
+//   Alt-A .. Alt-Z, Alt-0 .. Alt-9
 //   x                                 a single character types itself ("7",
 //                                     "y", "+", "*", "\"" ...)
 //   "some text"                       types each character; each one is its

@@ -18,9 +18,6 @@
 namespace lumaplot {
 namespace {
 
-// Keys beyond this many waiting are dropped, as a full keyboard buffer does.
-constexpr std::size_t BufferCapacity = 256;
-
 enum class KeySource { Unset, Script, Live };
 
 struct KeyboardState {
@@ -28,7 +25,8 @@ struct KeyboardState {
   int PendingScan = -1;              // second byte of an extended key being read
   KeySource Source = KeySource::Unset;
   bool StdinIsTerminal = false;  // Live only
-  KeyScriptPlayer Player;        // Script only
+  bool TerminalNoticeGiven = false;
+  KeyScriptPlayer Player;  // Script only
 };
 
 KeyboardState Keyboard;
@@ -96,6 +94,13 @@ void WaitForKey() {
     if (WindowIsOpen()) {
       DisplayWaitEvent();
     } else if (Keyboard.StdinIsTerminal) {
+      if (DisplayIsOpen() && !Keyboard.TerminalNoticeGiven) {
+        // The screen is drawn where nobody sees it: say where the keys go.
+        std::fprintf(
+            stderr,
+            "No window: the program runs headless and waits for keys typed on this terminal\n");
+        Keyboard.TerminalNoticeGiven = true;
+      }
       if (!TerminalReadKeys(Keyboard.Buffer, true) && Keyboard.Buffer.empty()) {
         EndRun("standard input ended while the program waited for a key");
       }
@@ -140,7 +145,7 @@ void UseKeyScript(const std::string& script) { InstallScript(script); }
 void ResetKeyboard() { Keyboard = KeyboardState{}; }
 
 void PushKey(std::uint16_t code) {
-  if (code == 0 || Keyboard.Buffer.size() >= BufferCapacity) return;
+  if (code == 0 || Keyboard.Buffer.size() >= KeyBufferCapacity) return;
   Keyboard.Buffer.push_back(code);
 }
 

@@ -7,6 +7,7 @@
 // shown (or a snapshot written) first.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -26,6 +27,10 @@ void UseKeyScript(const std::string& script);
 // Drops every key source setting read so far, so that the next keyboard use
 // reads the environment again (tests).
 void ResetKeyboard();
+
+// Keys the keyboard buffer holds at most; keys pushed beyond are dropped, as a
+// full keyboard buffer does.
+inline constexpr std::size_t KeyBufferCapacity = 256;
 
 // Puts one key into the keyboard buffer, as typed (window events, tests).
 // code: a character 1..255, or scan code * 256 for an extended key.

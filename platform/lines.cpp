@@ -184,9 +184,13 @@ namespace {
 
 void DrawLine(Coord x1, Coord y1, Coord x2, Coord y2) {
   const device::State& s = Graph.St;
-  device::StyledLine(device::ScreenX(x1), device::ScreenY(y1), device::ScreenX(x2),
-                     device::ScreenY(y2), static_cast<std::uint8_t>(s.Color),
-                     device::CurrentLinePattern(), s.LineThickness, device::CurrentClip());
+  const Coord sx1 = device::ScreenX(x1), sy1 = device::ScreenY(y1);
+  const Coord sx2 = device::ScreenX(x2), sy2 = device::ScreenY(y2);
+  const std::uint8_t color = static_cast<std::uint8_t>(s.Color);
+  const std::uint16_t pattern = device::CurrentLinePattern();
+  const ClipRect clip = device::CurrentClip();
+  device::StyledLine(sx1, sy1, sx2, sy2, color, pattern, s.LineThickness, clip);
+  device::RecordLine(sx1, sy1, sx2, sy2, color, pattern, s.LineThickness, clip);
 }
 
 }  // namespace
@@ -220,8 +224,9 @@ void Rectangle(int x1, int y1, int x2, int y2) {
 
 void PutPixel(int x, int y, int color) {
   const Coord sx = device::ScreenX(x), sy = device::ScreenY(y);
-  if (device::CurrentClip().Contains(sx, sy))
-    *device::PixelAddress(sx, sy) = device::ColorIndex(color);
+  if (!device::CurrentClip().Contains(sx, sy)) return;
+  *device::PixelAddress(sx, sy) = device::ColorIndex(color);
+  device::RecordDot(sx, sy, device::ColorIndex(color));
 }
 
 int GetPixel(int x, int y) {

@@ -10,16 +10,28 @@
 #include "lumaplot/platform/text_console.h"
 
 namespace lumaplot {
+namespace {
 
-void EndProgram(int status) {
-  CloseDisplay();
+void LeaveTerminalAndFiles() {
   RestoreTerminal();
   NormVideo();
   PrinterPortClose();
   std::cout.flush();
   std::cerr.flush();
   std::fflush(nullptr);
+}
+
+}  // namespace
+
+void EndProgram(int status) {
+  CloseDisplay();
+  LeaveTerminalAndFiles();
   std::exit(status);
+}
+
+void EndProgramWithoutDisplay(int status) {
+  LeaveTerminalAndFiles();
+  std::_Exit(status);
 }
 
 }  // namespace lumaplot

@@ -8,4 +8,10 @@ namespace lumaplot {
 // "used up" ending.
 [[noreturn]] void EndProgram(int status = 0);
 
+// Ends the process at once when the display is lost: the same flushing and
+// restoring as EndProgram, but nothing of the display is touched and no exit
+// handler or static destructor runs (the window's libraries among them would
+// talk to a display that is gone).
+[[noreturn]] void EndProgramWithoutDisplay(int status);
+
 }  // namespace lumaplot

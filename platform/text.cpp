@@ -119,6 +119,7 @@ void OutTextXY(int x, int y, const std::string& text) {
     if (gx > clip.X1) break;
     DrawGlyph(static_cast<unsigned char>(text[i]), gx, top, s.TextSize, color, clip);
   }
+  device::RecordText(left, top, text, clip);
 }
 
 void OutText(const std::string& text) {

@@ -8,6 +8,7 @@
 #include "lumaplot/platform/text_console.h"
 #include "lumaplot/plot/settings.h"
 #include "lumaplot/screen/errors.h"
+#include "lumaplot/screen/picture_writers.h"
 #include "lumaplot/screen/status_line.h"
 #include "lumaplot/screen/text_buffer.h"
 #include "lumaplot/screen/utils.h"
@@ -58,6 +59,7 @@ void OpenAdapter() {
 
 void InitGraphMode() {
   if (GraphicsActive) return;
+  InstallPictureWriters();
   OpenAdapter();
 
   CharWidth = static_cast<Byte>(TextWidth("A"));

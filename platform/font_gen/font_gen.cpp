@@ -268,6 +268,11 @@ void WriteSource(const std::vector<Glyph>& glyphs, const char* fontPath, const c
     for (int r = 0; r < 8; ++r) std::fprintf(f, "0x%02X%s", glyphs[c][r], r < 7 ? ", " : "");
     std::fprintf(f, "},   // %d\n", c);
   }
+  std::fprintf(f, "};\n\nconst std::uint32_t Cp437Unicode[256] = {\n");
+  for (int c = 0; c < 256; c += 8) {
+    std::fprintf(f, "    ");
+    for (int k = 0; k < 8; ++k) std::fprintf(f, "0x%04X,%s", Cp437[c + k], k < 7 ? " " : "\n");
+  }
   std::fprintf(f, "};\n\n}  // namespace lumaplot\n");
   const bool ok = std::fflush(f) == 0 && !std::ferror(f);
   std::fclose(f);

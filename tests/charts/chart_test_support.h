@@ -119,24 +119,6 @@ inline ::testing::AssertionResult TextShown(int x, int y, int horiz, const std::
 
 // [SECTION] Fatal endings
 
-// The library ends the program with status 0 on a fatal error, which a test
-// runner would count as a pass: an end before the tests are through fails.
-class PrematureEndGuard : public ::testing::Environment {
- public:
-  static inline bool Through = false;
-  void SetUp() override {
-    std::atexit([] {
-      if (!Through) {
-        std::fputs("the program ended in the middle of a test\n", stderr);
-        std::_Exit(1);
-      }
-    });
-  }
-  void TearDown() override { Through = true; }
-};
-inline const bool PrematureEndGuardAdded [[maybe_unused]] =
-    (::testing::AddGlobalTestEnvironment(new PrematureEndGuard), true);
-
 // The screen as a program left it: one string of hex digits per row.
 struct EndedRun {
   testing::ChildResult Result;
@@ -164,7 +146,6 @@ inline void DumpScreenAtExit() {
 inline EndedRun RunToTheEnd(const std::function<void()>& body) {
   EndedRun run;
   run.Result = testing::RunInChild([&] {
-    PrematureEndGuard::Through = true;  // ending is what the child is for
     UseKeyScript("Enter");
     std::atexit(DumpScreenAtExit);
     body();

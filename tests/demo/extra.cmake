@@ -20,6 +20,14 @@ add_test(NAME demo.WindowTour
           "${CMAKE_CURRENT_BINARY_DIR}/demo_window_tour")
 set_tests_properties(demo.WindowTour PROPERTIES TIMEOUT 120)
 
+# The tour in a real window when the display goes from under it: a scale too
+# large for the screen, the window destroyed by another client, the X server
+# ending.
+add_test(NAME demo.WindowFaults
+  COMMAND bash "${CMAKE_CURRENT_SOURCE_DIR}/demo/window_faults.sh" "$<TARGET_FILE:plotshow>"
+          "${PROJECT_SOURCE_DIR}/demo/Demoe.txt" "${CMAKE_CURRENT_BINARY_DIR}/demo_window_faults")
+set_tests_properties(demo.WindowFaults PROPERTIES TIMEOUT 120)
+
 # An installed plotshow, run from a directory without Demoe.txt and from one
 # with a Demoe.txt of its own.
 add_test(NAME demo.InstalledPlotshow

@@ -2,6 +2,7 @@
 // working directory of its own per run, its snapshots read back as PNG files.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <numeric>
 #include <sstream>
 
@@ -9,6 +10,7 @@
 #include "lumaplot/platform/graph.h"
 #include "lumaplot/plot/settings.h"
 #include "lumaplot/screen/status_line.h"
+#include "support/x_display.h"
 
 namespace lumaplot::testing {
 namespace {
@@ -222,6 +224,66 @@ TEST(Plotshow, EditPrintSaveLoadAndPausingTheDynamicPage) {
   EXPECT_LT(grown1, grown2);
   EXPECT_TRUE(SameRows(paused2, stopped, 0, PlotBottom));
   EXPECT_LT(grown2, Drawn(whole, 0, 0, 639, PlotBottom));
+}
+
+// [SECTION] No window to be had
+
+// SDL's start-up on a display it cannot reach leaves blocks of the system's
+// D-Bus library; in a sanitizer build they are not plotshow's leaks.
+std::string WithoutLeakCheck() {
+  const char* options = std::getenv("ASAN_OPTIONS");
+  return std::string("ASAN_OPTIONS=") +
+         (options != nullptr && *options != '\0' ? std::string(options) + ":" : "") +
+         "detect_leaks=0";
+}
+
+// A DISPLAY left from a closed session: the tour runs headless, with every
+// snapshot, and says once why.
+TEST(Plotshow, AStaleDisplayUnderAutoRunsHeadlessWithEverySnapshot) {
+  const std::string stale = UnusedDisplay();
+  TourOptions options;
+  options.Environment = {"LUMAPLOT_DISPLAY=auto", "DISPLAY=" + stale,
+                         "WAYLAND_DISPLAY=", WithoutLeakCheck()};
+  const TourRun run = RunPlotshow("stale-display", options);
+  EXPECT_EQ(run.Result.ExitStatus, 0) << run.Describe();
+  EXPECT_EQ(run.SnapshotCount(), TourWaits);
+  EXPECT_EQ(run.Result.Stderr,
+            "LUMAPLOT_DISPLAY=auto: no window (SDL cannot start its video on "
+            "DISPLAY " +
+                stale + ": x11 not available): running headless\n");
+}
+
+// SDL2 that cannot be loaded (here a broken library found first): one line;
+// auto goes on headless, a window asked for is the graphics error.
+TEST(Plotshow, WithoutSdl2AutoRunsHeadlessAndAWindowIsAGraphicsError) {
+  const fs::path libraries = FreshDirectory("no-sdl2-libraries");
+  WriteFileBytes(libraries / "libSDL2-2.0.so.0", "");
+  const std::string cannot = "SDL2 cannot be loaded: " + (libraries / "libSDL2-2.0.so.0").string();
+  TourOptions options;
+  options.Environment = {"LD_LIBRARY_PATH=" + libraries.string(), "DISPLAY=" + UnusedDisplay(),
+                         "LUMAPLOT_DISPLAY=auto"};
+  const TourRun headless = RunPlotshow("no-sdl2-auto", options);
+  EXPECT_EQ(headless.Result.ExitStatus, 0) << headless.Describe();
+  EXPECT_EQ(headless.SnapshotCount(), TourWaits);
+  const std::string& said = headless.Result.Stderr;
+  EXPECT_EQ(said.rfind("LUMAPLOT_DISPLAY=auto: no window (" + cannot, 0), 0u) << said;
+  const std::string ending = "): running headless\n";
+  EXPECT_TRUE(said.size() > ending.size() &&
+              said.compare(said.size() - ending.size(), ending.size(), ending) == 0)
+      << said;
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+
+  options.Environment.back() = "LUMAPLOT_DISPLAY=window";
+  const TourRun window = RunPlotshow("no-sdl2-window", options);
+  EXPECT_EQ(window.Result.ExitStatus, 0) << window.Describe();
+  EXPECT_NE(window.Result.Stdout.find("* Fatal error * 2 * InitGraphMode * Graphics hardware not "
+                                      "detected"),
+            std::string::npos)
+      << window.Describe();
+  EXPECT_EQ(
+      window.Result.Stderr.rfind("LUMAPLOT_DISPLAY=window: cannot open a window: " + cannot, 0), 0u)
+      << window.Describe();
+  EXPECT_EQ(std::count(window.Result.Stderr.begin(), window.Result.Stderr.end(), '\n'), 1);
 }
 
 }  // namespace

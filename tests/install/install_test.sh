@@ -4,13 +4,18 @@
 #   install_test.sh pkg-config PREFIX HOSTDIR WORKDIR CXX [FLAGS]
 #   install_test.sh cmake-package PREFIX HOSTDIR WORKDIR CXX [FLAGS]
 # The host program is built against PREFIX only, then run headless: it prints
-# what it read and leaves one snapshot of its plot.
+# what it read and leaves one snapshot of its plot. It links nothing of SDL2
+# (the window loads it when a window is first wanted).
 set -euo pipefail
 
 expected="host: 3 x 4, sum 60, through the hooks 60"
 
 run_host() {
   local host=$1 shots=$2 output
+  if ldd "$host" | grep -i sdl; then
+    echo "install_test: $host links SDL2" >&2
+    exit 1
+  fi
   rm -rf "$shots"
   output=$(LUMAPLOT_DISPLAY=headless LUMAPLOT_KEYS="Enter" LUMAPLOT_SNAPSHOTS="$shots" \
     "$host" </dev/null)

@@ -125,6 +125,7 @@ TEST(RealMatrix, HaltingMessages) {
   };
   const HaltCase cases[] = {
       {"1 x 10751", [] { MakeArray(m, 1, 10751); }, "MakeArray Error : Array too big"},
+      {"10751 x 1", [] { MakeArray(m, 10751, 1); }, "MakeArray Error : Array too big"},
       {"100 x 108", [] { MakeArray(m, 100, 108); }, "MakeArray Error : Array too big"},
       {"65535 x 65535", [] { MakeArray(m, 65535, 65535); }, "MakeArray Error : Array too big"},
       {"reserve short by one",

@@ -5,9 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace lumaplot {
 namespace {
@@ -70,6 +72,25 @@ INSTANTIATE_TEST_SUITE_P(Paths, ResolveTest,
                                            ResolveCase{"/plain/x", ""},
                                            ResolveCase{"/Alpha/gamma", ""},
                                            ResolveCase{"/none/beta", ""}));
+
+// A small directory lists its entries in the order they were made (a hashed
+// one in hash order): the same case variants made in two opposite orders give
+// both listing orders, and both resolve to the first variant in byte order.
+TEST_F(DiskTest, AmongCaseVariantsTheFirstInByteOrderWinsWhateverTheListingOrder) {
+  const std::vector<std::string> variants = {"Drv", "dRv", "drV", "DRv", "dRV", "DrV", "drv"};
+  const std::string first = *std::min_element(variants.begin(), variants.end());
+  for (const bool reversed : {false, true}) {
+    SCOPED_TRACE(reversed ? "made in reverse order" : "made in order");
+    const std::string parent = base_ + (reversed ? "/reversed" : "/ordered");
+    ASSERT_EQ(::mkdir(parent.c_str(), 0700), 0);
+    std::vector<std::string> order = variants;
+    if (reversed) std::reverse(order.begin(), order.end());
+    for (const std::string& v : order) ASSERT_EQ(::mkdir((parent + "/" + v).c_str(), 0700), 0) << v;
+    std::string resolved;
+    ASSERT_TRUE(ResolveDirectoryIgnoringCase(parent + "/DRV", &resolved));
+    EXPECT_EQ(resolved, parent + "/" + first);
+  }
+}
 
 TEST_F(DiskTest, EmptyPathIsTheCurrentDirectoryAndRelativePathsStartThere) {
   char old[4096];

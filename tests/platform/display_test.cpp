@@ -10,13 +10,23 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "lumaplot/platform/framebuffer.h"
 #include "lumaplot/platform/graph.h"
 #include "lumaplot/platform/keyboard.h"
 #include "lumaplot/platform/png_writer.h"
+#include "platform/pty_run.h"
 #include "support/child_process.h"
 #include "support/framebuffer_compare.h"
+#include "support/x_display.h"
+
+// The children that start SDL's video on a display it cannot reach leave
+// blocks of the system's D-Bus library behind; in a sanitizer build they are
+// not the library's leaks. Our own code keeps the leak check.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 
 namespace lumaplot {
 namespace {
@@ -224,12 +234,38 @@ TEST(DisplayChoice, AutoWithoutAGraphicalSessionIsHeadless) {
   EXPECT_FALSE(DisplayIsOpen());
 }
 
-TEST(DisplayChoice, ARequiredWindowThatCannotOpenIsHardwareNotDetected) {
-  const auto result = testing::RunInChild([] {
+// A window asked for where none can be seen: GraphResult -2 and one line
+// saying why, whatever stands in the way.
+struct NoWindowCase {
+  const char* Name;
+  std::vector<std::string> Environment;  // NAME=value; NAME= unsets
+  std::string Why;                       // in the line, after "cannot open a window: "
+};
+
+// Tests are named by their case (the value itself would print as bytes).
+void PrintTo(const NoWindowCase& c, std::ostream* out) { *out << c.Name; }
+
+class RequiredWindow : public ::testing::TestWithParam<NoWindowCase> {};
+
+void SetEnvironment(const std::vector<std::string>& environment) {
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  unsetenv("SDL_VIDEODRIVER");
+  for (const std::string& e : environment) {
+    const std::size_t eq = e.find('=');
+    if (eq + 1 == e.size()) {
+      unsetenv(e.substr(0, eq).c_str());
+    } else {
+      setenv(e.substr(0, eq).c_str(), e.substr(eq + 1).c_str(), 1);
+    }
+  }
+}
+
+TEST_P(RequiredWindow, IsHardwareNotDetectedWithOneLineSayingWhy) {
+  const NoWindowCase& c = GetParam();
+  const auto result = testing::RunInChild([&] {
     setenv("LUMAPLOT_DISPLAY", "window", 1);
-    setenv("SDL_VIDEODRIVER", "x11", 1);  // no other driver may stand in
-    unsetenv("DISPLAY");
-    unsetenv("WAYLAND_DISPLAY");
+    SetEnvironment(c.Environment);
     setenv("LUMAPLOT_ADAPTER", "ega", 1);
     int driver = Detect, mode = 0;
     InitGraph(driver, mode, "");
@@ -238,8 +274,104 @@ TEST(DisplayChoice, ARequiredWindowThatCannotOpenIsHardwareNotDetected) {
   });
   ASSERT_TRUE(result.Exited);
   EXPECT_EQ(result.Stdout, "-2 0\n");
-  EXPECT_EQ(result.Stderr.rfind("LUMAPLOT_DISPLAY=window: cannot open a window: ", 0), 0u)
-      << result.Stderr;
+  const std::string prefix = "LUMAPLOT_DISPLAY=window: cannot open a window: ";
+  EXPECT_EQ(result.Stderr.rfind(prefix + c.Why, 0), 0u) << result.Stderr;
+  EXPECT_EQ(std::count(result.Stderr.begin(), result.Stderr.end(), '\n'), 1) << result.Stderr;
+}
+
+const std::string Stale = testing::UnusedDisplay();
+
+INSTANTIATE_TEST_SUITE_P(
+    DisplayChoice, RequiredWindow,
+    ::testing::Values(NoWindowCase{"NoDisplaySet", {}, "no display to open a window on"},
+                      NoWindowCase{"X11ForcedWithoutADisplay",
+                                   {"SDL_VIDEODRIVER=x11"},
+                                   "SDL cannot start its video: x11 not available"},
+                      NoWindowCase{
+                          "AStaleDisplay",
+                          {"DISPLAY=" + Stale},
+                          "SDL cannot start its video on DISPLAY " + Stale + ": x11 not available"},
+                      // SDL's invisible drivers open "windows" nobody can see.
+                      NoWindowCase{"OffscreenDriver",
+                                   {"SDL_VIDEODRIVER=offscreen"},
+                                   "SDL's \"offscreen\" video driver shows no window"},
+                      NoWindowCase{"DummyDriverOnAStaleDisplay",
+                                   {"DISPLAY=" + Stale, "SDL_VIDEODRIVER=dummy"},
+                                   "SDL's \"dummy\" video driver shows no window"}),
+    [](const ::testing::TestParamInfo<NoWindowCase>& info) { return info.param.Name; });
+
+// auto: no window that can be seen is headless (snapshots written, keys from
+// the terminal), said once in a line.
+TEST(DisplayChoice, AutoWithoutAVisibleWindowIsHeadlessSayingWhyOnce) {
+  for (const char* driver : {"", "offscreen"}) {
+    SCOPED_TRACE(driver);
+    const auto result = testing::RunInChild([&] {
+      setenv("LUMAPLOT_DISPLAY", "auto", 1);
+      SetEnvironment({"DISPLAY=" + Stale, std::string("SDL_VIDEODRIVER=") + driver});
+      for (int run = 0; run < 2; ++run) {  // a second InitGraph says nothing more
+        testing::OpenTestScreen("ega");
+        std::printf("%s ", CurrentDisplayKind() == DisplayKind::Headless ? "headless" : "window");
+        CloseGraph();
+      }
+      std::exit(0);
+    });
+    ASSERT_TRUE(result.Exited);
+    EXPECT_EQ(result.Stdout, "headless headless ");
+    const std::string why =
+        *driver == '\0' ? "SDL cannot start its video on DISPLAY " + Stale + ": x11 not available"
+                        : "SDL's \"offscreen\" video driver shows no window";
+    EXPECT_EQ(result.Stderr, "LUMAPLOT_DISPLAY=auto: no window (" + why + "): running headless\n");
+  }
+}
+
+// A headless program maps nothing of SDL2 nor of what SDL2 brings with it: the
+// probe lists the shared objects it had at start and any it loaded since.
+TEST(DisplayChoice, AHeadlessRunMapsNoWindowLibrary) {
+  const std::vector<std::vector<std::string>> runs = {
+      {"LUMAPLOT_DISPLAY=headless", "DISPLAY=:0"},
+      {"LUMAPLOT_DISPLAY=auto", "DISPLAY=", "WAYLAND_DISPLAY="}};
+  for (const auto& env : runs) {
+    SCOPED_TRACE(env[0]);
+    std::vector<std::string> all = env;
+    all.push_back("LUMAPLOT_KEYS=Enter");
+    const auto result = testing::RunProgram(LUMAPLOT_DISPLAY_PROBE, {}, all, "", 30);
+    ASSERT_EQ(result.ExitStatus, 0) << result.Stdout << result.Stderr;
+    EXPECT_EQ(result.Stdout.rfind("display headless\nlinked ", 0), 0u) << result.Stdout;
+    EXPECT_EQ(result.Stdout.find("\nloaded "), std::string::npos) << result.Stdout;
+    for (const char* library : {"libSDL2", "libX11", "libxcb", "libwayland"}) {
+      EXPECT_EQ(result.Stdout.find(library), std::string::npos) << library << "\n" << result.Stdout;
+    }
+    EXPECT_EQ(result.Stderr, "");
+  }
+}
+
+// From a terminal without a window, the keys typed there are read, and the
+// program says once where the keys go.
+TEST(DisplayChoice, HeadlessFromATerminalSaysOnceThatKeysComeFromIt) {
+  const testing::TerminalRun run = testing::RunOnTerminal(
+      [] {
+        setenv("LUMAPLOT_DISPLAY", "auto", 1);
+        SetEnvironment({"DISPLAY=" + Stale});
+        unsetenv("LUMAPLOT_KEYS");
+        unsetenv("LUMAPLOT_KEYS_FILE");
+        unsetenv("LUMAPLOT_SNAPSHOTS");
+        ResetKeyboard();
+        testing::OpenTestScreen("ega");
+        std::printf("ready\n");
+        std::fflush(stdout);
+        const int first = ReadKey();
+        const int second = ReadKey();
+        std::printf("keys %d %d\n", first, second);
+        std::exit(0);
+      },
+      "\r\r");
+  EXPECT_EQ(run.ExitStatus, 0);
+  EXPECT_NE(run.Output.find("keys 13 13"), std::string::npos) << run.Output;
+  const std::string notice =
+      "No window: the program runs headless and waits for keys typed on this terminal";
+  const std::size_t at = run.Output.find(notice);
+  EXPECT_NE(at, std::string::npos) << run.Output;
+  EXPECT_EQ(run.Output.find(notice, at + 1), std::string::npos) << run.Output;
 }
 
 TEST(DisplayChoice, UnknownDisplayEndsTheRunNamingTheSetting) {

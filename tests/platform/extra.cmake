@@ -5,8 +5,17 @@ add_executable(window_probe "${CMAKE_CURRENT_SOURCE_DIR}/platform/window_probe.c
 target_link_libraries(window_probe PRIVATE lumaplot)
 target_compile_options(window_probe PRIVATE ${LUMAPLOT_WARNINGS})
 
+# display_probe says which display a run got and which shared objects it
+# mapped to get it (a headless run maps nothing of SDL2).
+add_executable(display_probe "${CMAKE_CURRENT_SOURCE_DIR}/platform/display_probe.cpp")
+target_link_libraries(display_probe PRIVATE lumaplot)
+target_compile_options(display_probe PRIVATE ${LUMAPLOT_WARNINGS})
+
 find_package(X11 REQUIRED)
-add_dependencies(platform_tests window_probe)
+add_dependencies(platform_tests window_probe display_probe)
 target_link_libraries(platform_tests PRIVATE X11::X11)
+# The window's key translation is tested on SDL's key events: its headers only.
+target_include_directories(platform_tests SYSTEM PRIVATE ${SDL2_INCLUDE_DIRS})
 target_compile_definitions(platform_tests PRIVATE
-  LUMAPLOT_WINDOW_PROBE="$<TARGET_FILE:window_probe>")
+  LUMAPLOT_WINDOW_PROBE="$<TARGET_FILE:window_probe>"
+  LUMAPLOT_DISPLAY_PROBE="$<TARGET_FILE:display_probe>")

@@ -138,6 +138,21 @@ TEST_F(CircleTest, SmallCircleShape) {
                                "circle_r4"));
 }
 
+TEST_F(CircleTest, RadiusZeroIsTheCentrePixel) {
+  // The circle marker of size 0 is this one pixel.
+  Circle(3, 2, 0);
+  SetLineStyle(SolidLn, 0, ThickWidth);
+  Circle(8, 2, 0);  // thick: the pixels around it too
+  EXPECT_TRUE(ScreenMatchesArt(0, 0, R"(
+      ...........
+      .......###.
+      ...#...###.
+      .......###.
+      ...........
+  )",
+                               "circle_r0"));
+}
+
 TEST_F(CircleTest, ThickOutlineIsThreePixelsWide) {
   SetLineStyle(SolidLn, 0, ThickWidth);
   const int cx = 200, cy = 150, r = 50;

@@ -2,10 +2,13 @@
 // patterns, width 3, and clipping for any coordinates.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "lumaplot/platform/framebuffer.h"
 #include "lumaplot/platform/graph.h"
@@ -129,6 +132,93 @@ TEST_F(LineTest, ClippedLineEqualsTheUnclippedOneMaskedToTheViewport) {
         << "line (" << x1 << ", " << y1 << ")-(" << x2 << ", " << y2 << ") viewport (" << l << ", "
         << t << ")-(" << r << ", " << b << ") style " << s.Kind << " width " << s.Width;
   }
+}
+
+// The screen pixels of a line drawn on the whole screen, and the same line
+// drawn again inside a viewport: exactly the first set's pixels inside it.
+std::vector<std::pair<int, int>> LinePixels(int x1, int y1, int x2, int y2) {
+  SetViewPort(0, 0, GetMaxX(), GetMaxY(), ClipOn);
+  ClearDevice();
+  Line(x1, y1, x2, y2);
+  std::vector<std::pair<int, int>> pixels;
+  for (int y = 0; y <= GetMaxY(); ++y) {
+    for (int x = 0; x <= GetMaxX(); ++x) {
+      if (GetPixel(x, y) != 0) pixels.emplace_back(x, y);
+    }
+  }
+  return pixels;
+}
+
+::testing::AssertionResult ClippedLineKeepsItsPixels(const std::vector<std::pair<int, int>>& whole,
+                                                     int x1, int y1, int x2, int y2, int l, int t,
+                                                     int r, int b) {
+  ClearDevice();
+  SetViewPort(l, t, r, b, ClipOn);
+  Line(x1 - l, y1 - t, x2 - l, y2 - t);
+  SetViewPort(0, 0, GetMaxX(), GetMaxY(), ClipOn);
+  int inside = 0;
+  for (const auto& [x, y] : whole) {
+    if (x < l || x > r || y < t || y > b) continue;
+    ++inside;
+    if (GetPixel(x, y) == 0)
+      return ::testing::AssertionFailure() << "missing (" << x << ", " << y << ")";
+  }
+  const int drawn = CountColor(15);
+  if (drawn != inside) {
+    return ::testing::AssertionFailure() << drawn - inside << " pixels outside the unclipped line";
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// Clip edges where the line's exact position is a half step (the rounding
+// point): the clipping solves t(i) = row with an exact division there, which
+// random coordinates almost never hit. Every band of rows, and of columns,
+// across lines whose slopes put many pixel centres on half steps.
+TEST_F(LineTest, ClipEdgesOnExactHalfStepsKeepTheUnclippedPixels) {
+  struct Case {
+    int X1, Y1, X2, Y2;
+  };
+  const Case lines[] = {{10, 10, 30, 20}, {30, 20, 10, 10}, {10, 20, 30, 10}, {10, 10, 20, 30},
+                        {20, 10, 10, 30}, {10, 10, 18, 16}, {10, 10, 16, 18}, {10, 12, 50, 14}};
+  const unsigned patterns[] = {0xFFFF, 0x2D3B};
+  for (const unsigned pattern : patterns) {
+    SetLineStyle(UserBitLn, pattern, NormWidth);
+    for (const Case& c : lines) {
+      const auto whole = LinePixels(c.X1, c.Y1, c.X2, c.Y2);
+      const int left = std::min(c.X1, c.X2) - 1, right = std::max(c.X1, c.X2) + 1;
+      const int top = std::min(c.Y1, c.Y2) - 1, bottom = std::max(c.Y1, c.Y2) + 1;
+      for (int t = top; t <= bottom; ++t) {
+        for (int b = t; b <= bottom; ++b) {
+          ASSERT_TRUE(ClippedLineKeepsItsPixels(whole, c.X1, c.Y1, c.X2, c.Y2, 0, t, GetMaxX(), b))
+              << "line (" << c.X1 << ", " << c.Y1 << ")-(" << c.X2 << ", " << c.Y2 << ") rows " << t
+              << ".." << b << " pattern " << pattern;
+        }
+      }
+      for (int l = left; l <= right; ++l) {
+        for (int r = l; r <= right; ++r) {
+          ASSERT_TRUE(ClippedLineKeepsItsPixels(whole, c.X1, c.Y1, c.X2, c.Y2, l, 0, r, GetMaxY()))
+              << "line (" << c.X1 << ", " << c.Y1 << ")-(" << c.X2 << ", " << c.Y2 << ") columns "
+              << l << ".." << r << " pattern " << pattern;
+        }
+      }
+    }
+  }
+  // The case that shows it: slope 1/2, rows 13..16 cut the line where it
+  // stands exactly half way between rows 12 and 13, and 16 and 17.
+  SetLineStyle(SolidLn, 0, NormWidth);
+  ClearDevice();
+  SetViewPort(0, 13, GetMaxX(), 16, ClipOn);
+  Line(10, -3, 30, 7);
+  SetViewPort(0, 0, GetMaxX(), GetMaxY(), ClipOn);
+  EXPECT_TRUE(ScreenMatchesArt(10, 12, R"(
+      .....................
+      .....##..............
+      .......##............
+      .........##..........
+      ...........##........
+      .....................
+  )",
+                               "half_step_rows"));
 }
 
 TEST_F(LineTest, CoordinatesFarOutsideTheScreenAreClippedExactly) {
@@ -355,6 +445,37 @@ TEST_F(LineTest, PixelsAreViewportRelativeClippedAndReadAsZeroOffTheScreen) {
   // Colours are taken modulo the adapter's colour count.
   PutPixel(1, 1, 16 + 3);
   EXPECT_EQ(GetPixel(1, 1), 3);
+}
+
+TEST_F(LineTest, GetPixelOnePastTheLastColumnOrRowIsOffTheScreen) {
+  // In memory, one past the end of a row is the next row's first pixel, and
+  // one below the last row is past the framebuffer.
+  for (int y = 0; y <= GetMaxY(); ++y) PutPixel(0, y, 1 + y % 15);
+  for (int x = 0; x <= GetMaxX(); ++x) PutPixel(x, GetMaxY(), 9);
+  for (int y : {0, 100, GetMaxY() - 1}) EXPECT_EQ(GetPixel(GetMaxX() + 1, y), 0) << "row " << y;
+  for (int x : {0, 320, GetMaxX()}) EXPECT_EQ(GetPixel(x, GetMaxY() + 1), 0) << "column " << x;
+  EXPECT_EQ(GetPixel(GetMaxX() + 1, GetMaxY() + 1), 0);
+  // The same through a viewport that ends at the screen's corner.
+  SetViewPort(600, 300, GetMaxX(), GetMaxY(), ClipOn);
+  EXPECT_EQ(GetPixel(40, 0), 0);
+  EXPECT_EQ(GetPixel(0, 50), 0);
+  EXPECT_EQ(GetPixel(39, 49), 9);
+}
+
+TEST_F(LineTest, SetViewPortMovesThePenToTheNewViewportsOrigin) {
+  MoveTo(7, 8);
+  SetViewPort(100, 50, 199, 99, ClipOn);
+  EXPECT_EQ(GetX(), 0);
+  EXPECT_EQ(GetY(), 0);
+  LineTo(3, 0);  // from the viewport's corner
+  SetViewPort(0, 0, GetMaxX(), GetMaxY(), ClipOn);
+  EXPECT_TRUE(ScreenMatchesArt(99, 49, R"(
+      ......
+      .####.
+      ......
+  )",
+                               "pen_at_viewport_origin"));
+  EXPECT_EQ(CountColor(15), 4);
 }
 
 }  // namespace

@@ -46,6 +46,10 @@ INSTANTIATE_TEST_SUITE_P(
                    K(0x5100), K(0x5200), K(0x5300)}},
         ParseCase{"F1 F2 F9 F10", {K(0x3B00), K(0x3C00), K(0x4300), K(0x4400)}},
         ParseCase{"Alt-A Alt-X Alt-Z alt-q", {K(0x1E00), K(0x2D00), K(0x2C00), K(0x1000)}},
+        // Alt with the digit keys of the top row: each its own code.
+        ParseCase{"Alt-1 Alt-2 Alt-3 Alt-4 Alt-5 Alt-6 Alt-7 Alt-8 Alt-9 Alt-0",
+                  {K(0x7800), K(0x7900), K(0x7A00), K(0x7B00), K(0x7C00), K(0x7D00), K(0x7E00),
+                   K(0x7F00), K(0x8000), K(0x8100)}},
         ParseCase{"enter ESC pgdn", {K(13), K(27), K(0x5100)}},
         // Single characters type themselves, the quote and the prefix signs too.
         ParseCase{"y 7 + * \" \\ é", {K('y'), K('7'), K('+'), K('*'), K('"'), K('\\'), K(0x82)}},
@@ -92,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadCase{"Enter Bogus", "bad key script token: Bogus"},
         BadCase{"ab", "bad key script token: ab"}, BadCase{"F11", "bad key script token: F11"},
-        BadCase{"F0", "bad key script token: F0"}, BadCase{"Alt-1", "bad key script token: Alt-1"},
+        BadCase{"F0", "bad key script token: F0"}, BadCase{"Alt-!", "bad key script token: Alt-!"},
         BadCase{"Alt-", "bad key script token: Alt-"},
         BadCase{"0*Enter", "bad key script token: 0*Enter (a repeat count is 1 or more)"},
         BadCase{"3*", "bad key script token: 3*"},

@@ -79,6 +79,16 @@ TEST(ScriptDelivery, AfterHoldsTheKeyForThatManyPolls) {
   EXPECT_EQ(ReadKeyCode(), 'w');
 }
 
+TEST(ScriptDelivery, AfterZeroCostsNoPoll) {
+  UseKeyScript("after:0 +Esc a after:0 +q");
+  EXPECT_TRUE(KeyPressed());  // the very first poll sees it
+  EXPECT_EQ(ReadKeyCode(), PcEsc);
+  EXPECT_FALSE(KeyPressed());
+  EXPECT_EQ(ReadKeyCode(), 'a');
+  EXPECT_TRUE(KeyPressed());  // typed as soon as a was delivered
+  EXPECT_EQ(ReadKeyCode(), 'q');
+}
+
 TEST(ScriptDelivery, AWaitBeforeThePollsAreDoneTakesTheHeldKey) {
   UseKeyScript("after:1000 +Esc Enter");
   EXPECT_FALSE(KeyPressed());
@@ -112,6 +122,20 @@ TEST(ScriptDelivery, PushedKeysComeBeforeTheScriptsNext) {
   EXPECT_EQ(ReadKeyCode(), PcLeft);
   EXPECT_EQ(ReadKeyCode(), 'k');
   EXPECT_EQ(ReadKeyCode(), 'a');
+}
+
+TEST(KeyboardBuffer, KeepsAtMostItsCapacityInTheOrderTyped) {
+  UseKeyScript("");
+  const int pushed = static_cast<int>(KeyBufferCapacity) + 44;
+  for (int i = 0; i < pushed; ++i) PushKey(static_cast<std::uint16_t>(1 + i % 255));
+  for (std::size_t i = 0; i < KeyBufferCapacity; ++i) {
+    ASSERT_TRUE(KeyPressed()) << "key " << i;
+    ASSERT_EQ(ReadKeyCode(), 1 + i % 255) << "key " << i;
+  }
+  EXPECT_FALSE(KeyPressed());  // the keys beyond were dropped
+  // Room again once keys are read.
+  PushKey('z');
+  EXPECT_EQ(Flush(), 1);
 }
 
 struct UsedUpCase {

@@ -87,9 +87,15 @@ INSTANTIATE_TEST_SUITE_P(Paths, PrinterNotReady,
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(PrinterPort, OnlyTheFirstPortHasAPrinter) {
-  EXPECT_EQ(PrinterPortStatus(2) & PrinterIoError, PrinterIoError);
-  EXPECT_EQ(PrinterPortWrite(0, 'x') & PrinterIoError, PrinterIoError);
+  // Ports on either side of 1 and far from it: "not ready", and nothing is
+  // opened or written for them.
+  for (const int port : {0, 2, 3, -1, 255, 257}) {
+    SCOPED_TRACE("port " + std::to_string(port));
+    EXPECT_EQ(PrinterPortStatus(port) & PrinterIoError, PrinterIoError);
+    EXPECT_EQ(PrinterPortWrite(port, 'x') & PrinterIoError, PrinterIoError);
+  }
   EXPECT_FALSE(fs::exists(file_));
+  EXPECT_EQ(PrinterPortStatus(1) & PrinterIoError, 0);
 }
 
 TEST_F(PrinterPort, BytesSentAreOnDiskWhenTheProgramEnds) {

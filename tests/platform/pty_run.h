@@ -13,6 +13,8 @@
 #include <functional>
 #include <string>
 
+#include "support/end_guard.h"
+
 namespace lumaplot::testing {
 
 // Runs body in a child whose standard input and output are a pseudo-terminal;
@@ -27,6 +29,7 @@ inline TerminalRun RunOnTerminal(const std::function<void()>& body, const std::s
   int master = -1;
   const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
   if (pid == 0) {
+    AllowProgramEnd();
     body();
     std::fflush(nullptr);
     _exit(99);

@@ -5,8 +5,9 @@
 //
 //   window_probe <framebuffer.png> [polls]
 //
-// With a number of polls it first polls the keyboard that many times and
-// prints "polled <n> in <ms> ms" (the window paces polls, LUMAPLOT_PACE).
+// With a number of polls it first says "polling", polls the keyboard that many
+// times and prints "polled <n> in <ms> ms" (the window paces polls,
+// LUMAPLOT_PACE).
 // Output: "waiting" before each wait, "key <code>" after each key. Exit status
 // 0 when the window is closed, 2 when graphics mode cannot start.
 #include <lumaplot.h>
@@ -75,6 +76,8 @@ int main(int argc, char** argv) {
   }
   if (argc == 3) {
     const int polls = std::atoi(argv[2]);
+    std::printf("polling\n");
+    std::fflush(stdout);
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < polls; ++i) KeyPressed();
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "lumaplot/platform/png_writer.h"
@@ -70,6 +71,7 @@ bool ReadUntil(int fd, std::string& seen, const std::string& until) {
 struct Process {
   pid_t Pid = -1;
   int Out = -1;         // its standard output
+  int Err = -1;         // its standard error, when captured
   std::string Seen;     // read, not yet expected
   std::string History;  // expected already
 
@@ -80,21 +82,34 @@ struct Process {
       waitpid(Pid, nullptr, 0);
       Pid = -1;
     }
-    if (Out >= 0) close(Out);
-    Out = -1;
+    for (int* fd : {&Out, &Err}) {
+      if (*fd >= 0) close(*fd);
+      *fd = -1;
+    }
   }
-  // Waits for the process to end; its exit status, or -1.
-  int Wait() {
-    const auto deadline = Clock::now() + Patience;
+  // Waits at most `patience` for the process to end; its exit status, or -1
+  // (a signal, or still running: then it is ended).
+  int Wait(Clock::duration patience = Patience) {
+    const auto deadline = Clock::now() + patience;
     int status = 0;
     while (Clock::now() < deadline) {
       if (waitpid(Pid, &status, WNOHANG) == Pid) {
         Pid = -1;
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
       }
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+    Stop();
     return -1;
+  }
+  // Everything it wrote to standard error (once it has ended).
+  std::string Stderr() {
+    std::string text;
+    char buf[512];
+    ssize_t got;
+    while (Err >= 0 && (got = read(Err, buf, sizeof buf)) > 0)
+      text.append(buf, static_cast<std::size_t>(got));
+    return text;
   }
   // The next line that starts with the text in `expected`, reading on.
   bool Expect(const std::string& text) {
@@ -131,13 +146,14 @@ bool StartXvfb(const std::string& xvfb, Process& server, std::string& display) {
 
 bool StartProbe(Process& probe, const std::vector<std::string>& env, const std::string& png,
                 const std::string& polls) {
-  int fds[2];
+  int fds[2], errs[2];
   if (pipe(fds) != 0) return false;
+  if (pipe(errs) != 0) return false;
   probe.Pid = fork();
   if (probe.Pid == 0) {
     dup2(fds[1], 1);
-    close(fds[0]);
-    close(fds[1]);
+    dup2(errs[1], 2);
+    for (int fd : {fds[0], fds[1], errs[0], errs[1]}) close(fd);
     unsetenv("LUMAPLOT_KEYS");
     unsetenv("LUMAPLOT_KEYS_FILE");
     for (const std::string& e : env) putenv(strdup(e.c_str()));
@@ -150,7 +166,9 @@ bool StartProbe(Process& probe, const std::vector<std::string>& env, const std::
     _exit(127);
   }
   close(fds[1]);
+  close(errs[1]);
   probe.Out = fds[0];
+  probe.Err = errs[0];
   return true;
 }
 
@@ -239,14 +257,17 @@ class RealWindow : public ::testing::Test {
     if (!dir_.empty()) fs::remove_all(dir_);
   }
 
-  // Starts the probe for an adapter and waits for its first wait and window.
-  void StartOn(const char* adapter, const std::string& pace = "0", const std::string& polls = "") {
-    ASSERT_TRUE(StartProbe(
-        probe_,
-        {"DISPLAY=" + display_, "LUMAPLOT_DISPLAY=window",
-         std::string("LUMAPLOT_ADAPTER=") + adapter, "LUMAPLOT_SCALE=1", "LUMAPLOT_PACE=" + pace},
-        Framebuffer(), polls));
-    ASSERT_TRUE(probe_.Expect("waiting\n")) << "the probe did not start: " << probe_.Seen;
+  // Starts the probe for an adapter and waits for its window and its first
+  // wait (or, with polls, for its polling).
+  void StartOn(const char* adapter, const std::string& pace = "0", const std::string& polls = "",
+               const std::string& scale = "1") {
+    ASSERT_TRUE(StartProbe(probe_,
+                           {"DISPLAY=" + display_, "LUMAPLOT_DISPLAY=window",
+                            std::string("LUMAPLOT_ADAPTER=") + adapter, "LUMAPLOT_SCALE=" + scale,
+                            "LUMAPLOT_PACE=" + pace},
+                           Framebuffer(), polls));
+    const char* until = polls.empty() ? "waiting\n" : "polling\n";
+    ASSERT_TRUE(probe_.Expect(until)) << "the probe did not start: " << probe_.Seen;
     const auto found = X(xdotool_, {"search", "--sync", "--name", "^Lumaplot$"});
     ASSERT_EQ(found.ExitStatus, 0) << found.Stderr;
     window_ = std::stoul(found.Stdout);
@@ -350,6 +371,7 @@ TEST_F(RealWindow, StretchesTheAdapterTo43AndLetterboxesWhenResized) {
 
 TEST_F(RealWindow, PacesKeyboardPolls) {
   StartOn("ega", "100", "50");  // 50 polls at 100 a second: half a second at least
+  ASSERT_TRUE(probe_.Expect("waiting\n"));
   const std::string& said = probe_.History;
   const std::size_t at = said.find("polled 50 in ");
   ASSERT_NE(at, std::string::npos) << said;
@@ -357,6 +379,118 @@ TEST_F(RealWindow, PacesKeyboardPolls) {
   ASSERT_TRUE(CloseWindow(display_, window_));
   EXPECT_EQ(probe_.Wait(), 0);
 }
+
+TEST_F(RealWindow, AltDigitsAndCtrlLettersHaveCodesOfTheirOwn) {
+  StartOn("vga");
+  ASSERT_EQ(X(xdotool_, {"windowfocus", std::to_string(window_)}).ExitStatus, 0);
+  ASSERT_EQ(X(xdotool_, {"key", "alt+1", "alt+2", "alt+3", "alt+4", "alt+5", "alt+6", "alt+7",
+                         "alt+8", "alt+9", "alt+0", "ctrl+a", "ctrl+b", "ctrl+z"})
+                .ExitStatus,
+            0);
+  // Alt-1..Alt-9 are scan codes 0x78..0x80, Alt-0 0x81; Ctrl-A..Ctrl-Z 1..26.
+  for (int code :
+       {0x7800, 0x7900, 0x7A00, 0x7B00, 0x7C00, 0x7D00, 0x7E00, 0x7F00, 0x8000, 0x8100, 1, 2, 26}) {
+    const std::string key = "key " + std::to_string(code) + "\n";
+    EXPECT_TRUE(probe_.Expect(key)) << "expected " << key << "after: " << probe_.Seen;
+  }
+  ASSERT_TRUE(CloseWindow(display_, window_));
+  EXPECT_EQ(probe_.Wait(), 0);
+}
+
+TEST_F(RealWindow, AScaleBeyondTheScreenIsClampedToItAndSaidOnce) {
+  // 16 x 640 x 480 on a 2048 x 1536 screen: the largest whole scale that fits is 3.
+  StartOn("vga", "0", "", "16");
+  RgbImage shot;
+  EXPECT_TRUE(Photograph(
+      [&](const RgbImage& s) {
+        return Differs(s, framebuffer_, 0, 1920, 1440, [](int y) { return y / 3; });
+      },
+      shot));
+  ASSERT_TRUE(CloseWindow(display_, window_));
+  EXPECT_EQ(probe_.Wait(), 0);
+  EXPECT_EQ(probe_.Stderr(),
+            "LUMAPLOT_SCALE=16: a window of 10240 x 7680 is larger than the screen (2048 x 1536): "
+            "scale 3 is used\n");
+}
+
+TEST_F(RealWindow, ARunWithAWindowLoadsSdl2ThenAndOnlyThen) {
+  const auto result = testing::RunProgram(
+      LUMAPLOT_DISPLAY_PROBE, {},
+      {"DISPLAY=" + display_, "LUMAPLOT_DISPLAY=window", "LUMAPLOT_KEYS=Enter", "LUMAPLOT_SCALE=1"},
+      "", 20);
+  ASSERT_EQ(result.ExitStatus, 0) << result.Stdout << result.Stderr;
+  EXPECT_EQ(result.Stdout.rfind("display window\n", 0), 0u) << result.Stdout;
+  bool linked = false, loaded = false;
+  std::istringstream lines(result.Stdout);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find("/libSDL2-2.0.so.0") == std::string::npos) continue;
+    linked = linked || line.rfind("linked ", 0) == 0;
+    loaded = loaded || line.rfind("loaded ", 0) == 0;
+  }
+  EXPECT_FALSE(linked) << result.Stdout;
+  EXPECT_TRUE(loaded) << result.Stdout;
+}
+
+// [SECTION] The window under faults: each ends the program by itself, within
+// a bounded wait, with its exit status and what it says.
+
+enum class Fault {
+  ServerEnds,       // the X server shuts down
+  ClientKilled,     // the server drops the program's connection (xdotool windowkill)
+  WindowDestroyed,  // another client destroys the window (xdotool windowclose)
+};
+
+struct FaultCase {
+  const char* Name;
+  Fault What;
+  bool Polling;  // during a dynamic plot's polls, else at a wait for a key
+};
+
+// Tests are named by their case (the value itself would print as bytes).
+void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.Name; }
+
+class WindowFault : public RealWindow, public ::testing::WithParamInterface<FaultCase> {};
+
+TEST_P(WindowFault, EndsTheProgramAtOnce) {
+  const FaultCase& c = GetParam();
+  // Polls paced at 100 a second for hours: the probe is inside them.
+  StartOn("ega", "100", c.Polling ? "1000000" : "");
+  const auto start = Clock::now();
+  switch (c.What) {
+    case Fault::ServerEnds:
+      server_.Stop();
+      break;
+    case Fault::ClientKilled:
+      ASSERT_EQ(X(xdotool_, {"windowkill", std::to_string(window_)}).ExitStatus, 0);
+      break;
+    case Fault::WindowDestroyed:
+      ASSERT_EQ(X(xdotool_, {"windowclose", std::to_string(window_)}).ExitStatus, 0);
+      break;
+  }
+  const int status = probe_.Wait(std::chrono::seconds(5));
+  const auto took = Clock::now() - start;
+  const std::string said = probe_.Stderr();
+  EXPECT_LT(took, std::chrono::seconds(3));
+  if (c.What == Fault::WindowDestroyed) {
+    // As the close button: status 0, nothing said.
+    EXPECT_EQ(status, 0) << said;
+    EXPECT_EQ(said, "");
+  } else {
+    EXPECT_EQ(status, 3) << said;
+    EXPECT_EQ(said, "the window's display " + display_ +
+                        " is gone (its X server ended or closed the connection)\n");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RealWindow, WindowFault,
+    ::testing::Values(FaultCase{"ServerEndsAtAWait", Fault::ServerEnds, false},
+                      FaultCase{"ServerEndsDuringPolls", Fault::ServerEnds, true},
+                      FaultCase{"ClientKilledAtAWait", Fault::ClientKilled, false},
+                      FaultCase{"ClientKilledDuringPolls", Fault::ClientKilled, true},
+                      FaultCase{"WindowDestroyedAtAWait", Fault::WindowDestroyed, false},
+                      FaultCase{"WindowDestroyedDuringPolls", Fault::WindowDestroyed, true}),
+    [](const ::testing::TestParamInfo<FaultCase>& info) { return info.param.Name; });
 
 }  // namespace
 }  // namespace lumaplot

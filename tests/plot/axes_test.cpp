@@ -203,6 +203,20 @@ TEST_F(AxesTest, EverythingStaysInsideASubPlotCell) {
   EXPECT_EQ(CountSet(0, 0, 639, 349), inside);
 }
 
+TEST_F(AxesTest, AVerticalYLabelTallerThanItsCellStartsAtTheCellsTop) {
+  SubPlot(2, 2, 3);                                                   // 0..319 x 169..337
+  const std::string label = "A vertical label longer than the cell";  // 37 rows of 8
+  SetLabels("", "", label);
+  Limits(0.3, 7.3, -0.87, 0.93);
+  DrawAxes();
+  EXPECT_EQ(CountSet(0, 0, 639, WinTop - 1), 0) << "drawn in the cell above";
+  std::vector<Text> column;
+  for (std::size_t i = 0; i < label.size(); ++i)
+    column.push_back({8, WinTop + 8 * static_cast<int>(i), label.substr(i, 1)});
+  const std::string left = AsciiRegion(0, WinTop, 20, WinBottom);
+  EXPECT_EQ(left, TextsOnly(0, WinTop, 20, WinBottom, column));
+}
+
 TEST(PixelTransform, RoundsHalfAwayFromZeroAndClampsTo16Bits) {
   XLeft = 0, XScale = 1, YTop = 0, YScale = 1;
   const Real nan = std::numeric_limits<Real>::quiet_NaN();

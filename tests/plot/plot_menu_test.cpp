@@ -144,6 +144,28 @@ TEST_F(PlotMenuTest, LoadScreenBringsBackTheSavedPictureAndRestoreTheNewOne) {
   EXPECT_EQ(PictureRows(), second);
 }
 
+TEST_F(PlotMenuTest, AfterLoadScreenTheEarlierTextIsGoneAndSaveTextSaysThereIsNone) {
+  const std::string snapshots = (dir_ / "snapshots").string();
+  ::setenv("LUMAPLOT_SNAPSHOTS", snapshots.c_str(), 1);
+  UseKeyScript(
+      "3*Right Enter Enter "             // SaveScreen as Plot.scr
+      "Right Enter \"Note\" Esc Enter "  // Edit: type "Note", ESC, Quit
+      "4*Right Enter Enter "             // LoadScreen of Plot.scr
+      "Right Enter Esc 4*Right Enter "   // Edit, ESC, SaveText: "Text does not exist"
+      "Space Enter Enter");              // the error line's key, Quit, Continue
+  Plot(x_, y_);
+  EXPECT_EQ(TextBuffer[1].Length, 0);
+  EXPECT_FALSE(std::filesystem::exists("Text.txt")) << "SaveText asked for a name and saved";
+  // One wait per key: the 28th, for Space, is the error line's.
+  int width = 0, height = 0;
+  const auto errorWait = testing::ReadPngRgb(snapshots + "/0028.png", width, height);
+  ASSERT_FALSE(errorWait.empty());
+  const Rgb errorBackground = IndexToRgb(Screen(), ErrorAttr / 16);
+  const std::size_t corner = (std::size_t(height - 1) * width + width - 1) * 3;
+  EXPECT_EQ((Rgb{errorWait[corner], errorWait[corner + 1], errorWait[corner + 2]}),
+            errorBackground);
+}
+
 TEST_F(PlotMenuTest, LoadScreenPromptsAgainForANameThatDoesNotExist) {
   {
     UseKeyScript("3*Right Enter Enter Enter");

@@ -1,7 +1,7 @@
 // Helpers of the plot engine's tests: host data reached through hooks of the
 // test's own (a std::vector of columns, never a RealMatrix), hook call
-// counters, ASCII pictures of framebuffer regions, and a guard that fails a
-// test whose program ends in the middle of it.
+// counters, ASCII pictures of framebuffer regions, and children for the
+// paths that end the program.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -125,38 +125,10 @@ inline std::vector<std::uint8_t> ReadPngRgb(const std::string& path, int& width,
 
 // [SECTION] Premature end
 
-// The library ends the program with status 0 on a fatal error; inside a test
-// that would read as a pass. This environment turns an exit before the end of
-// the run into status 1. Paths that are meant to end run in RunInChild.
-class EndGuard : public ::testing::Environment {
- public:
-  static bool& Finished() {
-    static bool finished = false;
-    return finished;
-  }
-  void SetUp() override {
-    std::atexit([] {
-      if (!Finished()) {
-        std::fputs("the program ended in the middle of a test\n", stderr);
-        _exit(1);
-      }
-    });
-  }
-  void TearDown() override { Finished() = true; }
-};
-
-// RunInChild for a body that is meant to end the program: the guard is off in
-// the child.
+// RunInChild for a body that is meant to end the program (the end guard of
+// support/end_guard.h is off in the child).
 inline ChildResult RunEnding(const std::function<void()>& body, const std::string& input = "") {
-  return RunInChild(
-      [&] {
-        EndGuard::Finished() = true;
-        body();
-      },
-      input);
+  return RunInChild(body, input);
 }
-
-inline const bool EndGuardRegistered [[maybe_unused]] =
-    (::testing::AddGlobalTestEnvironment(new EndGuard), true);
 
 }  // namespace lumaplot::testing

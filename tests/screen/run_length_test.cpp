@@ -191,6 +191,10 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"LastByteOnePast", Bytes{'x', 'x', 2, 'y'}, 3},
         HostileCase{"PlainBytesPastTheEnd", B("ABCDEFG"), 6},
         HostileCase{"CountIsTheLastByte", Bytes{'a', 'x', 'x', 'z'}, 100},
+        // With room for any count: only the rule itself refuses them.
+        HostileCase{"CountIsTheLastByteWithRoom", Bytes{'a', 'x', 'x', 'z'}, 1000},
+        HostileCase{"PairBeforeTheKeptByte", Bytes{'x', 'x', 3}, 1000},
+        HostileCase{"RunThenPairBeforeTheKeptByte", Bytes{'a', 'a', 2, 'b', 'b', 0}, 1000},
         HostileCase{"TwoBytesNoRoom", Bytes{'x', 'x'}, 1},
         HostileCase{"ManyRuns",
                     Cat(Cat(Cat(Bytes{1, 1, 255}, Bytes{2, 2, 255}), Bytes{3, 3, 255}), Bytes{4}),

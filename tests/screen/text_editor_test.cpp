@@ -9,6 +9,7 @@
 
 #include "lumaplot/platform/keyboard.h"
 #include "lumaplot/screen/text_buffer.h"
+#include "lumaplot/screen/text_files.h"
 #include "lumaplot/screen/utils.h"
 #include "screen_files_support.h"
 
@@ -126,6 +127,38 @@ INSTANTIATE_TEST_SUITE_P(
                       // Keys without an action, and characters the editor does not take.
                       TypeCase{"a F1 Tab PgUp PgDn Alt-A b", "ab"}, TypeCase{"a ░ ║ ▀ b", "ab"},
                       TypeCase{"é α ■", "\x82\xE0\xFE"}, TypeCase{"Space ~", " ~"}));
+
+// A text file may hold a line whose length takes in tabs after its last
+// character (empty cells, like those of a line typed beyond its end). Del
+// removes them only when the line becomes shorter than the cursor's column.
+TEST_F(EditorTest, DelOnALoadedLineThatEndsInTabs) {
+  const std::string loaded = "ab" + Tabs(3);
+  struct Case {
+    const char* Keys;
+    std::string Line;
+  };
+  const Case cases[] = {
+      {"Del", "b" + Tabs(3)},             // a character goes: the tabs stay
+      {"Right Del", "a" + Tabs(3)},       // the last character goes, the line still reaches c
+      {"2*Right Del", "ab" + Tabs(2)},    // a tab inside
+      {"4*Right Del", "ab"},              // the last tab: shorter than c, the tabs go
+      {"5*Right Del", loaded},            // behind the end: nothing
+      {"Right Backspace Del", Tabs(3)},   // both characters: only tabs left
+      {"End Backspace Backspace", "ab"},  // from the end, the tabs before the cursor go
+  };
+  ScratchDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Keys);
+    EraseText();
+    TextBuffer[1].Assign(loaded);
+    ASSERT_TRUE(SaveText(dir / "tabs.txt"));
+    EraseText();
+    ASSERT_TRUE(LoadText(dir / "tabs.txt"));
+    ASSERT_EQ(Line(1), loaded);
+    EditFull(c.Keys);
+    EXPECT_EQ(Line(1), c.Line);
+  }
+}
 
 TEST_F(EditorTest, ReturnsTheExitKeyAndAnotherExitKeyAlsoEnds) {
   EXPECT_EQ(EditFull("a"), KeyEsc);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "lumaplot/plot/settings.h"
@@ -48,6 +49,63 @@ TEST(MakeSplines, GlobalWorkedExample) {
   EXPECT_DOUBLE_EQ(ys[1], 0.725);
   EXPECT_DOUBLE_EQ(ys[3], 0.725);
   EXPECT_EQ(ys[2], 1);  // the knot itself
+  ReleaseSplines();
+}
+
+// Different end conditions at the two ends: M_1 = StartMomentRatio M_2 and
+// M_N = EndMomentRatio M_(N-1), each end with its own ratio, and the points
+// of the end segments on the cubics of those moments.
+TEST(MakeSplines, EachEndOfTheGlobalSplineFollowsItsOwnMomentRatio) {
+  const struct { Real Start, End; } ratios[] = {{0, 1}, {1, 0}, {0.25, -0.5}};
+  for (const auto& r : ratios) {
+    SCOPED_TRACE("start " + std::to_string(r.Start) + ", end " + std::to_string(r.End));
+    GlobalSpline = true;
+    SplineSteps = 8;
+    StartMomentRatio = r.Start;
+    EndMomentRatio = r.End;
+    const std::vector<Real> kx = {0, 1, 2.5, 3, 4}, ky = {0, 2, 1, 3, 0};
+    const HostColumns x = Columns({kx});
+    const HostColumns y = Columns({ky});
+    BuildSplines(x, y);
+    const auto& m = MomentTable[1];
+    EXPECT_TRUE(std::isfinite(m[2]));
+    EXPECT_GT(std::abs(m[2]) + std::abs(m[4]), 0.1);
+    EXPECT_NEAR(m[1], r.Start * m[2], 1e-12);
+    EXPECT_NEAR(m[5], r.End * m[4], 1e-12);
+    // The first step inside the first segment and the last inside the last.
+    const auto xs = StoredPoints(SplineXPoints, 1);
+    const auto ys = StoredPoints(SplineYPoints, 1);
+    const auto cubic = [&](int s, Real at) {
+      const Real x0 = kx[s - 1], x1 = kx[s], h = x1 - x0;
+      const Real m0 = m[s], m1 = m[s + 1];
+      return ((x1 - at) * (x1 - at) * (x1 - at) * m0 + (at - x0) * (at - x0) * (at - x0) * m1) /
+                 (6 * h) +
+             ((ky[s - 1] - m0 * h * h / 6) * (x1 - at) + (ky[s] - m1 * h * h / 6) * (at - x0)) / h;
+    };
+    ASSERT_GE(xs.size(), 4u);
+    EXPECT_NEAR(ys[1], cubic(1, xs[1]), 1e-12);
+    EXPECT_NEAR(ys[ys.size() - 2], cubic(4, xs[xs.size() - 2]), 1e-12);
+    ReleaseSplines();
+  }
+}
+
+// Two curves of the local spline: the slopes kept from one segment to the next
+// never reach into the next curve. The second curve is built exactly as it is
+// alone.
+TEST(MakeSplines, TheSecondLocalCurveUsesOnlyItsOwnKnots) {
+  SplineSteps = 12;
+  const HostColumns xAlone = Columns({{0, 1, 2, 3}});
+  const HostColumns yAlone = Columns({{0, -1, 3, 1}});
+  BuildSplines(xAlone, yAlone);
+  const auto alone = StoredPoints(SplineYPoints, 1);
+  ReleaseSplines();
+
+  // A first curve of three knots ends with the slope at its knot 2 kept: the
+  // same knot number as the second curve's first interior knot.
+  const HostColumns x = Columns({{0, 1, 2}, {0, 1, 2, 3}});
+  const HostColumns y = Columns({{5, 9, 4}, {0, -1, 3, 1}});
+  BuildSplines(x, y);
+  EXPECT_EQ(StoredPoints(SplineYPoints, 2), alone);
   ReleaseSplines();
 }
 

@@ -119,6 +119,7 @@ ChildResult RunInChild(const std::function<void()>& body, const std::string& inp
   pid_t pid = fork();
   if (pid == 0) {
     p.InChild();
+    AllowProgramEnd();
     body();
     std::fflush(nullptr);
     _exit(kReturnedStatus);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "support/end_guard.h"
+
 namespace lumaplot::testing {
 
 struct ChildResult {
@@ -18,7 +20,8 @@ struct ChildResult {
 };
 
 // Forks; in the child, standard input is `input` (a pipe closed after it),
-// standard output and error are captured, then body runs. When body returns,
+// standard output and error are captured, then body runs (and may end the
+// program: the end guard is off in the child). When body returns,
 // the child exits with status 99 and ReturnedNormally is set. A child that
 // runs longer than timeoutSeconds is killed (Signal = SIGKILL).
 ChildResult RunInChild(const std::function<void()>& body, const std::string& input = "",

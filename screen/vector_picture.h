@@ -1,0 +1,80 @@
+// Private to the picture writers (screen_svg.cpp, screen_pdf.cpp): the walk
+// over the device's drawing record that turns each operation into paths,
+// paints and text, in screen pixel coordinates (pixel (x, y) is the square
+// [x, x+1] x [y, y+1]). A writer implements Canvas in its own format.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "lumaplot/platform/framebuffer.h"
+#include "lumaplot/platform/recording.h"
+
+namespace lumaplot::picture {
+
+// A path of straight and elliptic pieces. Angles are radians, anticlockwise
+// on the screen from 3 o'clock: angle t is (cx + rx cos t, cy - ry sin t).
+struct PathPiece {
+  enum Kind : std::uint8_t { Move, Line, Arc, Close } K = Move;
+  double X = 0, Y = 0;                                    // Move, Line; Arc: its end
+  double Cx = 0, Cy = 0, Rx = 0, Ry = 0, T0 = 0, T1 = 0;  // Arc, T1 > T0, at most a turn
+};
+
+struct Path {
+  std::vector<PathPiece> Pieces;
+  double X0 = 1e300, Y0 = 1e300, X1 = -1e300, Y1 = -1e300;  // bounds
+
+  void MoveTo(double x, double y);
+  void LineTo(double x, double y);
+  // From the current point, which is the arc's start, along the ellipse.
+  void ArcTo(double cx, double cy, double rx, double ry, double t0, double t1);
+  void Close();
+  void Polygon(const double* xs, const double* ys, int n);
+  void Rect(double x0, double y0, double x1, double y1);  // clockwise
+  bool Empty() const { return Pieces.empty(); }
+};
+
+// What fills a path: a colour, or an 8 x 8 fill pattern of the device (1 bits
+// in Color, 0 bits in Background, aligned to the screen).
+struct Paint {
+  Rgb Color;
+  int Pattern = -1;  // -1: plain Color
+  Rgb Background;
+  bool operator==(const Paint&) const = default;
+};
+
+class Canvas {
+ public:
+  virtual ~Canvas() = default;
+  // Everything until EndClip is cut to the pixels of the rectangle.
+  virtual void BeginClip(const PixelRect& clip) = 0;
+  virtual void EndClip() = 0;
+  // Filled with the non-zero rule.
+  virtual void Fill(const Path& path, const Paint& paint) = 0;
+  // Stroked with butt ends, width in pixels.
+  virtual void Stroke(const Path& path, const Rgb& color, double width) = 0;
+  // Code page 437 text in cells of 8 * size pixels, the first cell's top
+  // left at (left, top).
+  virtual void Text(double left, double top, int size, const Rgb& color, std::string_view text) = 0;
+};
+
+// Paints the background and every recorded operation, in order.
+void DrawPicture(const Framebuffer& fb, const Recording& rec, Canvas& canvas);
+
+// Shared by the writers.
+
+// A number for a picture file: at most three decimals, no trailing zeros.
+void AppendNumber(std::string& out, double v);
+// Code page 437 as UTF-8; characters that are not text in a file (0) as spaces.
+std::string Cp437ToUtf8(std::string_view text);
+// The page of a screen: the adapter's 4:3 shape, as a window shows it.
+struct PageShape {
+  double Width, Height;  // in the writer's units for a screen Width pixels across
+};
+PageShape PageOf(const Framebuffer& fb, double unitsPerPixelAcross);
+// Writes data to path (created or replaced); false with a reason.
+bool WriteFile(const std::string& path, const std::string& data, std::string* error);
+
+}  // namespace lumaplot::picture

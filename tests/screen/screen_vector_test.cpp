@@ -1,0 +1,130 @@
+// SaveScreenSvg and SaveScreenPdf: their failures, and pictures that stay
+// sharp at four times the size (a one-pixel line four pixels wide, a thick
+// line twelve, a slanted edge smooth rather than in 4 x 4 blocks).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "lumaplot/platform/graph.h"
+#include "lumaplot/screen/screen_pdf.h"
+#include "lumaplot/screen/screen_svg.h"
+#include "support/framebuffer_compare.h"
+#include "support/vector_render.h"
+
+namespace lumaplot {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::OpenTestScreen;
+
+using Saver = bool (*)(const std::string&, std::string*);
+using Renderer = std::function<bool(const std::string&, RgbImage*, std::string*)>;
+
+struct Format {
+  const char* Name;
+  Saver Save;
+  Renderer RenderAtFour;
+};
+
+const Format Formats[] = {
+    {"svg", SaveScreenSvg,
+     [](const std::string& p, RgbImage* out, std::string* why) {
+       return testing::RenderSvg(p, 640, 350, out, why, 4);
+     }},
+    {"pdf", SaveScreenPdf,
+     [](const std::string& p, RgbImage* out, std::string* why) {
+       return testing::RenderPdf(p, 640, 350, out, why, 4);
+     }},
+};
+
+void PrintTo(const Format& f, std::ostream* os) { *os << f.Name; }
+
+class ScreenVectorTest : public ::testing::TestWithParam<Format> {
+ protected:
+  std::string PathFor(const std::string& stem) const {
+    return (fs::temp_directory_path() /
+            (stem + "-" + std::to_string(::getpid()) + "." + GetParam().Name))
+        .string();
+  }
+};
+
+TEST_P(ScreenVectorTest, FailsWithAReasonBeforeGraphicsModeAndOnAnUnwritablePath) {
+  std::string why;
+  EXPECT_FALSE(GetParam().Save(PathFor("early"), &why));
+  EXPECT_NE(why.find("graphics mode"), std::string::npos) << why;
+  EXPECT_FALSE(fs::exists(PathFor("early")));
+
+  OpenTestScreen();
+  why.clear();
+  EXPECT_FALSE(GetParam().Save("/no/such/directory/picture", &why));
+  EXPECT_NE(why.find("/no/such/directory/picture"), std::string::npos) << why;
+  why.clear();
+  EXPECT_FALSE(GetParam().Save("", &why));
+  EXPECT_FALSE(why.empty());
+}
+
+// The run of pixels of colour c down column x (or across row y) through (x, y).
+int RunDown(const RgbImage& img, int x, int y, Rgb c) {
+  int top = y, bottom = y;
+  while (top > 0 && img.At(x, top - 1) == c) --top;
+  while (bottom + 1 < img.Height && img.At(x, bottom + 1) == c) ++bottom;
+  return img.At(x, y) == c ? bottom - top + 1 : 0;
+}
+int RunAcross(const RgbImage& img, int x, int y, Rgb c) {
+  int left = x, right = x;
+  while (left > 0 && img.At(left - 1, y) == c) --left;
+  while (right + 1 < img.Width && img.At(right + 1, y) == c) ++right;
+  return img.At(x, y) == c ? right - left + 1 : 0;
+}
+
+TEST_P(ScreenVectorTest, LinesKeepTheirWidthsAndEdgesAtFourTimesTheSize) {
+  OpenTestScreen();
+  SetColor(15);
+  SetLineStyle(SolidLn, 0, NormWidth);
+  Line(40, 50, 600, 50);     // thin, across
+  Line(300, 100, 300, 300);  // thin, down
+  Line(40, 320, 600, 250);   // thin, slanted
+  SetLineStyle(SolidLn, 0, ThickWidth);
+  Line(40, 150, 250, 150);  // thick, across
+  const std::string path = PathFor("widths");
+  std::string why;
+  ASSERT_TRUE(GetParam().Save(path, &why)) << why;
+  RgbImage img;
+  ASSERT_TRUE(GetParam().RenderAtFour(path, &img, &why)) << why;
+  fs::remove(path);
+  ASSERT_EQ(img.Width, 2560);
+  const Rgb white{255, 255, 255};
+
+  EXPECT_EQ(RunDown(img, 1000, 4 * 50 + 2, white), 4);
+  EXPECT_EQ(RunAcross(img, 4 * 300 + 2, 800, white), 4);
+  EXPECT_EQ(RunDown(img, 500, 4 * 150 + 2, white), 12);
+  // Sharp: the rows just outside the thin line are wholly background.
+  EXPECT_EQ(img.At(1000, 4 * 50 - 1), (Rgb{0, 0, 0}));
+  EXPECT_EQ(img.At(1000, 4 * 50 + 4), (Rgb{0, 0, 0}));
+
+  // The slanted line's top edge moves within the columns of one screen pixel,
+  // where a picture of pixels scaled up would stand still for four columns.
+  int moves = 0;
+  for (int sx = 200; sx < 400; ++sx) {
+    int edge[4];
+    for (int k = 0; k < 4; ++k) {
+      const int x = 4 * sx + k;
+      int y = 4 * 240;  // below the other lines
+      while (y < img.Height && img.At(x, y).R < 128) ++y;
+      edge[k] = y;
+    }
+    moves += edge[0] != edge[3] ? 1 : 0;
+  }
+  EXPECT_GT(moves, 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, ScreenVectorTest, ::testing::ValuesIn(Formats),
+                         [](const ::testing::TestParamInfo<Format>& info) {
+                           return std::string(info.param.Name);
+                         });
+
+}  // namespace
+}  // namespace lumaplot
