@@ -186,8 +186,8 @@ const std::vector<OptionSpec>& Specs() {
   using S = const std::string&;
   static const std::vector<OptionSpec> specs = {
       {"output", 'o', "FILE",
-       "write the picture to FILE (.png): no window, no menu, no status line", "a window",
-       [](O& o, S, S v) { o.Output = v; }},
+       "write the picture to FILE (.png, .svg, .pdf): no window, no menu, no status line",
+       "a window", [](O& o, S, S v) { o.Output = v; }},
       {"kind", 'k', "KIND", "line, spline, global-spline, pie, bar or hist", "line",
        [](O& o, S opt, S v) {
          if (v == "line")

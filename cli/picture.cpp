@@ -580,10 +580,14 @@ struct WriterEntry {
 };
 
 bool WritePng(const std::string& path, std::string* error) { return SaveScreenPng(path, error); }
+bool WriteSvg(const std::string& path, std::string* error) { return SaveScreenSvg(path, error); }
+bool WritePdf(const std::string& path, std::string* error) { return SaveScreenPdf(path, error); }
 
 // One entry a picture format.
 constexpr WriterEntry Writers[] = {
     {".png", WritePng},
+    {".svg", WriteSvg},
+    {".pdf", WritePdf},
 };
 
 std::string ExtensionOf(const std::string& path) {

@@ -268,6 +268,18 @@ TEST_F(CliTest, StandardInputIsReadLikeAFile) {
   EXPECT_TRUE(SamePictures(Path("stdin.png"), Path("file.png")));
 }
 
+TEST_F(CliTest, SvgAndPdfPicturesAreWrittenByTheVectorWriters) {
+  for (const char* name : {"fig.svg", "fig.pdf"}) {
+    const ChildResult run = Run({"-o", name, "wave.txt"});
+    ASSERT_EQ(run.ExitStatus, 0) << Describe(run);
+    std::ifstream in(Path(name), std::ios::binary);
+    const std::string bytes(std::istreambuf_iterator<char>(in), {});
+    const bool svg = std::string(name).ends_with("svg");
+    EXPECT_NE(bytes.find(svg ? "<svg" : "%PDF"), std::string::npos) << name;
+    EXPECT_NE(bytes.find(svg ? "</svg>" : "%%EOF"), std::string::npos) << name;
+  }
+}
+
 TEST_F(CliTest, ARealValueOf32767IsDrawnNotTakenForTheLibrarysMissingMark) {
   Write("high.txt", "1 32767\n2 32767\n");
   const ChildResult run = Run({"-o", "high.png", "high.txt"});
@@ -438,10 +450,16 @@ INSTANTIATE_TEST_SUITE_P(
                   1,
                   "--styles \"1..x\": \"x\" is not a number of a range string"},
         ErrorCase{"UnknownPictureFormat",
-                  {"-o", "fig.svg", "in.txt"},
+                  {"-o", "fig.gif", "in.txt"},
                   "1 2\n",
                   1,
-                  "-o fig.svg: pictures in .svg cannot be written (lumaplot writes .png)"},
+                  "-o fig.gif: pictures in .gif cannot be written (lumaplot writes .png, .svg, "
+                  ".pdf)"},
+        ErrorCase{"NoPictureFormat",
+                  {"-o", "figure", "in.txt"},
+                  "1 2\n",
+                  1,
+                  "-o figure: no picture format (lumaplot writes .png, .svg, .pdf)"},
         ErrorCase{
             "HeadlessWithoutOutput", {"in.txt"}, "1 2\n2 3\n", 1, "no window can be opened here"},
         // The command line
