@@ -510,7 +510,13 @@ bool RowReader::ReadPlain(std::string_view line, Real& x, Real* y) const {
         ++fraction;
       }
     }
-    if (p != end && *p != ' ' && *p != '\t' && (blanks || *p != sep)) return false;
+    if (blanks) {
+      if (p != end && *p != ' ' && *p != '\t') return false;
+    } else {
+      // Blanks may follow a field, then its separator or the end of the line.
+      while (p != end && (*p == ' ' || *p == '\t')) ++p;
+      if (p != end && *p != sep) return false;
+    }
     if (digits == 0 || digits > 19 || m > (std::uint64_t{1} << 53) || fraction > 22) return false;
     const int slot = plainSlot_[static_cast<std::size_t>(k)];
     if (slot < 0) continue;

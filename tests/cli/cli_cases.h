@@ -55,8 +55,13 @@ inline double SampleValue(int row) {
   return (sum - 3) * 4;
 }
 
-// "big": ten million rows of one digit each, plotted against the row number.
+// "big": ten million rows of one digit each, plotted against the row number
+// (one million in the sanitizer build, where ten would take a minute).
+#ifdef LUMAPLOT_SANITIZED
+inline constexpr int BigRows = 1'000'000;
+#else
 inline constexpr int BigRows = 10'000'000;
+#endif
 inline int BigValue(int row) { return (row * 7 + row / 1000) % 10; }
 
 inline std::string Num(double v) {

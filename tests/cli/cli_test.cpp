@@ -341,6 +341,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "t v\n",
                   1,
                   "in.txt: no data after the line of names"},
+        ErrorCase{"BlanksInsideAFieldBetweenSemicolons",
+                  {"-o", "out.png", "in.txt"},
+                  "1;2\n3;4 5\n",
+                  1,
+                  "in.txt:2:2: \"4 5\" is not a number"},
         ErrorCase{"NotANumber",
                   {"-o", "out.png", "in.txt"},
                   "1 2\n3 4x\n",
@@ -489,8 +494,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Ten million rows: the columns of the command's own, not a RealMatrix (which
 // holds 10750 values), against the host program's drawing of the same values
-// through hooks of its own.
+// through hooks of its own. The file is read by two threads, half each.
 TEST_F(CliTest, TenMillionRowsPlot) {
+#ifdef LUMAPLOT_SANITIZED
+  std::printf("sanitizer build: %d rows instead of ten million\n", BigRows);
+#endif
   {
     std::ofstream out(Path("big.txt"), std::ios::binary);
     std::string block;
