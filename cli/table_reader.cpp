@@ -271,7 +271,10 @@ constexpr double ExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6, 
 
 namespace {
 
-inline bool PlainDecimal(const char* p, const char* end, Real& v) {
+// Reads a plain decimal at p ("-12.375": no sign but a minus, no exponent, at
+// most 19 digits making a mantissa up to 2^53, at most 22 after the point).
+// Returns where it ends, or nullptr when there is none there.
+inline const char* ScanPlainDecimal(const char* p, const char* end, Real& v) {
   const bool negative = p != end && *p == '-';
   if (negative) ++p;
   std::uint64_t m = 0;
@@ -290,15 +293,17 @@ inline bool PlainDecimal(const char* p, const char* end, Real& v) {
     }
   }
   // Anything else (an exponent, more digits than fit) is from_chars' work.
-  if (p != end || digits == 0 || digits > 19 || m > (std::uint64_t{1} << 53) || fraction > 22) {
-    return false;
-  }
+  if (digits == 0 || digits > 19 || m > (std::uint64_t{1} << 53) || fraction > 22) return nullptr;
   // m and 10^fraction are exact doubles, and one division rounds correctly:
   // the same double from_chars gives.
   v = static_cast<Real>(m);
   if (fraction != 0) v /= ExactPowersOfTen[fraction];
   if (negative) v = -v;
-  return true;
+  return p;
+}
+
+inline bool PlainDecimal(const char* p, const char* end, Real& v) {
+  return ScanPlainDecimal(p, end, v) == end;
 }
 
 }  // namespace
@@ -492,24 +497,9 @@ bool RowReader::ReadPlain(std::string_view line, Real& x, Real* y) const {
       ++p;
       while (p != end && (*p == ' ' || *p == '\t')) ++p;
     }
-    // The field: a plain decimal, as PlainDecimal reads it.
-    const bool negative = p != end && *p == '-';
-    if (negative) ++p;
-    std::uint64_t m = 0;
-    int digits = 0;
-    int fraction = 0;
-    while (p != end && static_cast<unsigned>(*p - '0') < 10) {
-      m = m * 10 + static_cast<unsigned>(*p++ - '0');
-      ++digits;
-    }
-    if (p != end && *p == '.') {
-      ++p;
-      while (p != end && static_cast<unsigned>(*p - '0') < 10) {
-        m = m * 10 + static_cast<unsigned>(*p++ - '0');
-        ++digits;
-        ++fraction;
-      }
-    }
+    Real v = 0;
+    p = ScanPlainDecimal(p, end, v);
+    if (p == nullptr) return false;
     if (blanks) {
       if (p != end && *p != ' ' && *p != '\t') return false;
     } else {
@@ -517,12 +507,8 @@ bool RowReader::ReadPlain(std::string_view line, Real& x, Real* y) const {
       while (p != end && (*p == ' ' || *p == '\t')) ++p;
       if (p != end && *p != sep) return false;
     }
-    if (digits == 0 || digits > 19 || m > (std::uint64_t{1} << 53) || fraction > 22) return false;
     const int slot = plainSlot_[static_cast<std::size_t>(k)];
     if (slot < 0) continue;
-    Real v = static_cast<Real>(m);
-    if (fraction != 0) v /= ExactPowersOfTen[fraction];
-    if (negative) v = -v;
     if (v == MissingValue) v = std::nextafter(MissingValue, 2 * MissingValue);
     if (slot == 0) {
       x = v;
