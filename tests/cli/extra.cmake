@@ -6,6 +6,7 @@ if(TARGET ${target})
   target_include_directories(cli_reference_host PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
   target_compile_options(cli_reference_host PRIVATE ${LUMAPLOT_WARNINGS})
   add_dependencies(${target} lumaplot_command cli_reference_host)
+  target_link_libraries(${target} PRIVATE lumaplot_cli_core)
   target_compile_definitions(${target} PRIVATE
     LUMAPLOT_CLI="$<TARGET_FILE:lumaplot_command>"
     LUMAPLOT_CLI_HOST="$<TARGET_FILE:cli_reference_host>")
