@@ -22,6 +22,13 @@ constexpr int LegendStripChars = 12;  // colour box 3, gap 2, percentage up to 7
 constexpr int LegendBoxChars = 3;
 constexpr int LegendLabelChars = 5;  // from the strip's left edge to the label column
 
+// The line of a pie whose values are each finite but add up past the largest real.
+constexpr const char* SumTooLargeLine = "* Fatal error * PieChart * Sum too large";
+
+// A value that is no number or infinite is a missing value: no sector, no
+// legend row. Others count by their size.
+bool Present(Real v) { return std::isfinite(v); }
+
 }  // namespace
 
 void PieChart(const void* m, std::int32_t column) {
@@ -63,7 +70,11 @@ void DrawPieChart() {
   const int cy = height / 2 + BoxTop;
 
   Real sum = 0;
-  for (std::int32_t i = 1; i <= n; ++i) sum += std::abs(GetMY(m, i, ChartColumn));
+  for (std::int32_t i = 1; i <= n; ++i) {
+    const Real value = GetMY(m, i, ChartColumn);
+    if (Present(value)) sum += std::abs(value);
+  }
+  if (std::isinf(sum)) NewError(true, "PieChart", SumTooLargeLine, FirstCallerCode);
   if (!PieSumUsable(sum)) NewError(true, "PieChart", "", ErrSumZero);
 
   if (!XLabel.empty()) {
@@ -75,8 +86,10 @@ void DrawPieChart() {
   const int legendLeft = BoxRight + LegendLabelChars * CharWidth;
   Real prev = 0;
   for (std::int32_t i = 1; i <= n; ++i) {
+    const Real read = GetMY(m, i, ChartColumn);
+    if (!Present(read)) continue;
     SetFillStyle(FillPattern(i), MapColor(CurveColor(i)));
-    const Real value = std::abs(GetMY(m, i, ChartColumn));
+    const Real value = std::abs(read);
     const Real angle = value / sum * 360 + prev;
     const SectorSpan span = SectorAngles(prev, angle);
     PixelOffset shift;

@@ -21,9 +21,13 @@ inline std::int32_t ChartColumn = 0;  // matrix column of the current pie chart 
 // Draws column `column` of m as a pie and runs the plot menu; returns when the
 // user chooses Continue (at once after drawing when StatusLineOn is false).
 // Data are read through NRowY and GetMY; sector i takes FillPattern(i) and
-// CurveColor(i). Fatal errors from "PieChart": 17 "Too many elements" (more
-// than 255 rows, before anything is drawn), 16 "Sum = 0" (the absolute values
-// add up to 0, or to no finite number; after the window is cleared).
+// CurveColor(i). A value that is NaN or infinite is missing, as in every
+// drawing routine: its row gets no sector and no legend row (the other rows
+// keep their places). Fatal errors from "PieChart": 17 "Too many elements"
+// (more than 255 rows, before anything is drawn), 16 "Sum = 0" (the absolute
+// values of the rows present add up to 0; after the window is cleared), and
+// "* Fatal error * PieChart * Sum too large" when they add up past the
+// largest real.
 void PieChart(const void* m, std::int32_t column);
 
 template <typename M>

@@ -73,8 +73,9 @@ std::string PercentText(Real value, Real sum);
 // (" 1.23457E+07").
 std::string PieSumText(Real sum);
 
-// A total the pie can be drawn from: positive and finite (a sum of 0, NaN or
-// infinity is error 16).
+// A total the pie can be drawn from: positive and finite. The chart reports a
+// total past the largest real as too large and any other unusable one as
+// error 16, "Sum = 0".
 bool PieSumUsable(Real sum);
 
 }  // namespace lumaplot::charts

@@ -24,7 +24,14 @@ constexpr int FrameInsetLeft = 6;  // frame corners inside the box, pixels
 constexpr int FrameInsetTop = 5;
 constexpr int FrameInsetRight = 8;
 constexpr int FrameInsetBottom = 5;
-constexpr int CreditGap = 3;  // pixels between the credit and the frame's inner edge
+constexpr int CreditGap = 3;       // pixels between the credit and the frame's inner edge
+constexpr int FrameHalfWidth = 1;  // the 3-pixel frame line is centred on its corners
+
+// Where the right-justified credit ends: a gap and a character's width inside
+// the frame's bottom right corner.
+int CreditRight(const ExplanationBox& box) {
+  return box.X2 - FrameInsetRight - FrameHalfWidth - CreditGap - CharWidth;
+}
 
 // Reads the next line, keeping at most 80 characters of it (and the CR of a
 // CR LF line end) and skipping the rest; false at the end of the input.
@@ -93,8 +100,14 @@ ExplanationBox BoxFor(const DemoSection& section) {
   SetTextStyle(DefaultFont, HorizDir, TitleSize);
   const int titleWidth = k > 0 ? TextWidth(section.Lines.front()) : 0;
   SetTextStyle(DefaultFont, HorizDir, 1);
+  // A short section still has room for the credit inside its frame, at least
+  // CreditGap from the frame's left inner edge.
+  const int creditWidth = FrameInsetLeft + FrameHalfWidth + 1 + CreditGap + TextWidth(DemoCredit) +
+                          FrameInsetRight + FrameHalfWidth + CreditGap + CharWidth;
   ExplanationBox box;
-  box.Width = 6 * CharWidth + std::max(static_cast<int>(section.Longest) * CharWidth, titleWidth);
+  box.Width =
+      std::max(6 * CharWidth + std::max(static_cast<int>(section.Longest) * CharWidth, titleWidth),
+               creditWidth);
   box.Height = 9 * CharHeight + (CharHeight * (k - 1) * 3) / 2;
   box.X1 = (GetMaxX() - box.Width) / 2;
   box.X2 = box.X1 + box.Width;
@@ -105,11 +118,13 @@ ExplanationBox BoxFor(const DemoSection& section) {
 
 void DrawExplanationBox(const DemoSection& section) {
   const ExplanationBox box = BoxFor(section);
-  // The scheme's colours as numbers, without MapColor.
-  const int background = MenuAttr / 16;
-  const int text = MenuAttr % 16;
-  const int frame = HiliteAttr / 16;
-  const int title = TitleAttr % 16;
+  // The scheme's colours for this display, as everywhere in the library (on
+  // EGA and VGA the numbers themselves).
+  const int background = MapColor(MenuAttr / 16);
+  const int text = MapColor(MenuAttr % 16);
+  const int frame = MapColor(HiliteAttr / 16);
+  const int title = MapColor(TitleAttr % 16);
+  const int shadow = MapColor(GetBkColor());
 
   SetFillStyle(SolidFill, background);
   Bar(box.X1, box.Y1, box.X2, box.Y2);
@@ -120,13 +135,17 @@ void DrawExplanationBox(const DemoSection& section) {
             box.Y2 - FrameInsetBottom);
   SetLineStyle(SolidLn, 0, NormWidth);
 
-  // The title's shadow in the background colour, the title above and left of it.
+  // The title's shadow in the background colour, the title above and left of
+  // it. A shadow of the title's own colour (black on black on a two-colour
+  // display) would only smear the title: there is none then.
   const int centre = box.X1 + box.Width / 2;
   const int top = box.Y1 + 2 * CharHeight;
   SetTextStyle(DefaultFont, HorizDir, TitleSize);
   SetTextJustify(CenterText, TopText);
-  SetColor(GetBkColor());
-  OutTextXY(centre, top, section.Lines.front());
+  if (shadow != title) {
+    SetColor(shadow);
+    OutTextXY(centre, top, section.Lines.front());
+  }
   SetColor(title);
   OutTextXY(centre - ShadowShiftX, top - ShadowShiftY, section.Lines.front());
 
@@ -143,8 +162,8 @@ void DrawExplanationBox(const DemoSection& section) {
   // 3-pixel line is centred on its corners).
   SetTextJustify(RightText, TopText);
   SetColor(title);
-  OutTextXY(box.X2 - FrameInsetRight - 1 - CreditGap - CharWidth,
-            box.Y2 - FrameInsetBottom - 1 - CreditGap - CharHeight, DemoCredit);
+  OutTextXY(CreditRight(box), box.Y2 - FrameInsetBottom - FrameHalfWidth - CreditGap - CharHeight,
+            DemoCredit);
   SetTextJustify(LeftText, TopText);
 }
 

@@ -40,7 +40,9 @@ DemoSection ReadDemoSection(std::istream& in);
 
 // The box of a section with at least one line, centred on the screen (needs
 // graphics mode for the character cell and the screen size):
-//   W = 6 CharWidth + max(Longest * CharWidth, width of the title at size 2)
+//   W = 6 CharWidth + max(Longest * CharWidth, width of the title at size 2),
+//       but at least wide enough for the credit inside the frame (127 pixels
+//       for the 8-pixel font)
 //   H = 9 CharHeight + (CharHeight * (k - 1) * 3) div 2, k lines before the marker
 //   X1 = (GetMaxX - W) div 2, X2 = X1 + W, Y1 = (GetMaxY - H) div 2, Y2 = Y1 + H
 struct ExplanationBox {
@@ -51,8 +53,9 @@ struct ExplanationBox {
 ExplanationBox BoxFor(const DemoSection& section);
 
 // Draws the box of a section: background, frame, title with its shadow, body
-// lines, credit. Leaves the text style at normal size, justified left and top,
-// and the line style solid and thin.
+// lines, credit, in the colour scheme through MapColor (on a two-colour display
+// the title has no shadow: it would be of the title's own colour). Leaves the text style at normal
+// size, justified left and top, and the line style solid and thin.
 void DrawExplanationBox(const DemoSection& section);
 
 // Opens the explanation file for DemoText; false when it cannot be opened or

@@ -1,7 +1,8 @@
 // [SECTION] Contents
-//   Start-up: driver directory, Demoe.txt, data sets, graphics, EGA warning
-//   The tour: line plots (steps 1-10), charts (11-14), splines (15-16),
-//   dynamic plotting (17), the closing boxes (18)
+//   The tour's steps: line plots (steps 2-10), charts (11-14), splines (15-16),
+//   dynamic plotting (17), and their table
+//   Start-up: driver directory, Demoe.txt, data sets, graphics, EGA warning,
+//   the first boxes (step 1); the closing boxes (18)
 #include "demo/tour.h"
 
 #include "demo/demo_data.h"
@@ -31,54 +32,60 @@ constexpr const char* AllCurves = "1..16";
 
 // [SECTION] The line plots
 
-void LinePlots() {
+void FirstPlot() {
   // Step 2: the first plot, lines without markers.
   SetMarkerTypes(AllCurves, "0");
   SetCurveStyles(AllCurves, "1");
   SetLabels("Plot(X,Y) Procedure.      Lumaplot 3.0", "Label X", "Label Y");
   Plot(DemoX, DemoY);
+}
 
-  // Step 3: a denser grid.
-  DemoText(3, false);
+void DenserGrid() {
+  // Step 3: a denser grid, then the usual one again for the pages after it.
   XIntervals = 20;
   YIntervals = 20;
   SetLabels("Grid Density Changed.     Lumaplot 3.0", "Label X", "Label Y");
   Plot(DemoX, DemoY);
   XIntervals = 8;
   YIntervals = 8;
+}
 
+void LineStyles() {
   // Step 4: the 16 line styles.
-  DemoText(17, false);
   SetCurveStyles(AllCurves, AllCurves);
   ContinuousPattern = true;
   SetLabels("16 Line Styles Available.   Lumaplot 3.0", "Label X", "Label Y");
   Plot(DemoX, DemoY);
+}
 
+void MarkerTypes() {
   // Step 5: the 16 marker types.
-  DemoText(4, false);
   SetMarkerTypes(AllCurves, AllCurves);
   SetCurveStyles(AllCurves, "1");
   ContinuousPattern = false;
   SetLabels("16 Marker Types Available.    Lumaplot 3.0", "Label X", "Label Y");
   Plot(DemoX, DemoY);
+}
 
+void BiggerMarkers() {
   // Step 6: bigger markers.
-  DemoText(5, false);
   MarkerSize = 10;
   SetLabels("Change Marker Size.   Lumaplot 3.0", "Label X", "Label Y");
   Plot(DemoX, DemoY);
+}
 
+void ThickLines() {
   // Step 7: thick lines in the 16 styles, no markers.
-  DemoText(6, false);
   SetLabels("Line thickness can be changed.  Lumaplot 3.0", "Label X", "Label Y");
   SetCurveWidths(AllCurves, "3");
   SetCurveStyles(AllCurves, AllCurves);
   SetMarkerTypes(AllCurves, "0");
   ContinuousPattern = true;
   Plot(DemoX, DemoY);
+}
 
+void SubPlots() {
   // Step 8: four sub-plots; the first three return at once without the menu.
-  DemoText(7, false);
   ContinuousPattern = false;
   SetCurveWidths(AllCurves, "1");
   SetCurveStyles(AllCurves, "1");
@@ -93,17 +100,19 @@ void LinePlots() {
   StatusLineOn = true;
   SubPlot(2, 2, 4);
   Plot(DemoX, DemoY);
+}
 
+void ManualLimits() {
   // Step 9: manual axis limits, the Y label horizontal.
-  DemoText(8, false);
   SubPlot(1, 1, 1);
   Axis(10, -10, 60, 30);
   SetLabels("Manual Axes Limits Reassigning.    Lumaplot 3.0", "", "Label Y");
   VerticalYLabel = false;
   Plot(DemoX, DemoY);
+}
 
+void SquarePlot() {
   // Step 10: equal scaling of both axes, limits automatic again.
-  DemoText(9, false);
   SetLabels("Square Plot Demonstration.    Lumaplot 3.0", "", "Label Y");
   VerticalYLabel = true;
   Axis(MissingValue, MissingValue, MissingValue, MissingValue);
@@ -113,29 +122,31 @@ void LinePlots() {
 
 // [SECTION] The charts
 
-void Charts() {
+void Pie() {
   // Step 11: a pie with sectors 2 and 5 pulled out, rows labelled as years.
-  DemoText(10, false);
   SquareOff();
   GetLabel = YearLabel;
   SetLabels("PieChart Demo.       Lumaplot 3.0", "", "");
   ExplodedSectors = {2, 5};
   PieChart(PieData, 1);
+}
 
+void Bars() {
   // Step 12: bars with a gap between the groups.
-  DemoText(11, false);
   GetLabel = YearLabel;
   SetLabels("BarChart Demo.       Lumaplot 3.0", "Profits In Branches; 1985 = 100%", "%");
   BarGap = 1.0;
   BarChart(BarData);
+}
 
+void Histogram() {
   // Step 13: a histogram.
-  DemoText(12, false);
   SetLabels("Frequency Histogram", "", "");
   Hist(HistData, 1);
+}
 
+void FourCharts() {
   // Step 14: four charts in a 2 x 2 grid.
-  DemoText(17, false);
   SetLabels("\"Thick\" Bars  Lumaplot 3.0", "", "");
   SubPlot(2, 2, 1);
   BarChart(BarData);
@@ -153,13 +164,14 @@ void Charts() {
 
 // [SECTION] The splines
 
-void Splines() {
+void SplineData() {
   // Step 15: new data, 5 curves of 7 points; markers on again.
   MakeSplineData();
   SetMarkerTypes(AllCurves, AllCurves);
+}
 
+void Splines() {
   // Step 16: global splines, then local ones drawn over them in other colours.
-  DemoText(13, true);
   GlobalSpline = true;
   SetCurveStyles(AllCurves, AllCurves);
   SubPlot(1, 1, 1);
@@ -188,7 +200,6 @@ constexpr WalkWindowSetup WalkWindows[WalkCount] = {
 
 void DynamicPlot() {
   // Step 17: four windows, one walk each, growing step by step.
-  DemoText(14, true);
   NRowX = DemoRows;
   NRowY = DemoRows;
   SetMarkerTypes(AllCurves, "0");
@@ -200,6 +211,15 @@ void DynamicPlot() {
   }
   DPlot(WalkXFunction, WalkYFunction);
 }
+
+constexpr TourStep Steps[] = {
+    {2, NoBox, false, FirstPlot}, {3, 3, false, DenserGrid},      {4, 17, false, LineStyles},
+    {5, 4, false, MarkerTypes},   {6, 5, false, BiggerMarkers},   {7, 6, false, ThickLines},
+    {8, 7, false, SubPlots},      {9, 8, false, ManualLimits},    {10, 9, false, SquarePlot},
+    {11, 10, false, Pie},         {12, 11, false, Bars},          {13, 12, false, Histogram},
+    {14, 17, false, FourCharts},  {15, NoBox, false, SplineData}, {16, 13, true, Splines},
+    {17, 14, true, DynamicPlot},
+};
 
 }  // namespace
 
@@ -227,11 +247,15 @@ void StartDemo(const std::string& shareDir) {
   DemoText(2, true);
 }
 
+std::span<const TourStep> TourSteps() { return Steps; }
+
+void RunTourStep(const TourStep& step) {
+  if (step.Section != NoBox) DemoText(step.Section, step.ClearFirst);
+  step.Run();
+}
+
 void RunTour() {
-  LinePlots();
-  Charts();
-  Splines();
-  DynamicPlot();
+  for (const TourStep& step : TourSteps()) RunTourStep(step);
 
   // Step 18: the closing boxes.
   DemoText(15, false);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "lumaplot/platform/framebuffer.h"
 #include "lumaplot/platform/program.h"
 
 namespace lumaplot {
@@ -59,10 +60,15 @@ void BadSetting(const std::string& setting, const std::string& problem) {
 
 std::string AdapterSetting() {
   const std::string value = Lower(GetOrEmpty("LUMAPLOT_ADAPTER"));
-  if (value.empty()) return "ega";
-  if (value == "ega" || value == "vga" || value == "cga" || value == "hercules") return value;
-  BadSetting("LUMAPLOT_ADAPTER",
-             "unknown adapter " + Quoted(value) + " (use ega, vga, cga or hercules)");
+  const std::span<const AdapterInfo> adapters = AdapterTable();
+  if (value.empty()) return adapters.front().Name;
+  if (FindAdapter(value) != nullptr) return value;
+  std::string names;
+  for (std::size_t i = 0; i < adapters.size(); ++i) {
+    names += i == 0 ? "" : i + 1 == adapters.size() ? " or " : ", ";
+    names += adapters[i].Name;
+  }
+  BadSetting("LUMAPLOT_ADAPTER", "unknown adapter " + Quoted(value) + " (use " + names + ")");
 }
 
 DisplayChoice DisplaySetting() {
@@ -78,7 +84,7 @@ std::optional<double> ScaleSetting() {
   const std::string value = GetOrEmpty("LUMAPLOT_SCALE");
   if (value.empty()) return std::nullopt;
   const std::optional<double> v = ParseNumber(value);
-  if (!v || *v < 0.25 || *v > 16) {
+  if (!v || *v < MinScale || *v > MaxScale) {
     BadSetting("LUMAPLOT_SCALE", "bad scale " + Quoted(value) +
                                      " (a number from 0.25 to 16, or empty to fit the screen)");
   }
@@ -89,9 +95,9 @@ double PaceSetting() {
   const std::string value = GetOrEmpty("LUMAPLOT_PACE");
   if (value.empty()) return DefaultPace;
   const std::optional<double> v = ParseNumber(value);
-  if (!v || *v < 0 || *v > 1e6) {
-    BadSetting("LUMAPLOT_PACE",
-               "bad pace " + Quoted(value) + " (keyboard polls per second, 0 for unpaced)");
+  if (!v || *v < 0 || *v > MaxPace) {
+    BadSetting("LUMAPLOT_PACE", "bad pace " + Quoted(value) +
+                                    " (keyboard polls per second, 0 to 1000000; 0 for unpaced)");
   }
   return *v;
 }

@@ -7,8 +7,8 @@
 //                         (auto: a window when one can be opened, else headless)
 //   LUMAPLOT_SCALE        window pixels per adapter pixel (width), 0.25..16;
 //                         empty: fitted to the screen          default fitted
-//   LUMAPLOT_PACE         keyboard polls per second in a window, 0 = unpaced
-//                                                              default 600
+//   LUMAPLOT_PACE         keyboard polls per second in a window, 0..1000000,
+//                         0 = unpaced                          default 600
 //   LUMAPLOT_SNAPSHOTS    directory for 0001.png, 0002.png, ... written at each
 //                         wait for a key                        default none
 //   LUMAPLOT_SNAPSHOTS_FORMAT  png, svg, pdf or several (png,svg,pdf): the
@@ -23,9 +23,11 @@
 //   LUMAPLOT_DRIVER_PATH  directory tried for the graphics drivers
 //                                                              default "" (current)
 //
-// A value that cannot be used is not guessed at: the reader writes a message
-// naming the setting and the value to standard error and ends the program with
-// status 3, the status of every unusable run configuration.
+// Every setting is read here and nowhere else, when the library first needs
+// it (never in a static initialiser). A value that cannot be used is not
+// guessed at: the reader writes a message naming the setting and the value to
+// standard error and ends the program with status 3, the status of every
+// unusable run configuration.
 #pragma once
 
 #include <cstdint>
@@ -39,10 +41,14 @@ namespace lumaplot {
 enum class DisplayChoice { Auto, Window, Headless };
 
 inline constexpr double DefaultPace = 600;  // polls per second: 2000 polls take about 3.3 s
+inline constexpr double MaxPace = 1e6;      // polls per second
+inline constexpr double MinScale = 0.25;    // window pixels per adapter pixel
+inline constexpr double MaxScale = 16;
 inline constexpr const char* DefaultPrinterFile = "LPT1.prn";
 inline constexpr int BadSettingStatus = 3;  // exit status of an unusable setting
 
-// Name of the adapter, lower case; "ega" when unset or empty.
+// Name of the adapter, lower case; "ega" when unset or empty. The names are
+// those of the adapter table (platform/framebuffer.h).
 std::string AdapterSetting();
 DisplayChoice DisplaySetting();
 // Window scale; nullopt when unset or empty (fit the window to the screen).

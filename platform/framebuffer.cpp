@@ -5,7 +5,6 @@
 #include <strings.h>
 
 #include <array>
-#include <optional>
 
 #include "lumaplot/platform/device_state.h"
 #include "lumaplot/platform/environment.h"
@@ -28,6 +27,8 @@ std::uint8_t Primary(std::uint8_t value, int highBit, int lowBit) {
 
 }  // namespace
 
+std::span<const AdapterInfo> AdapterTable() { return Adapters; }
+
 const AdapterInfo* FindAdapter(const std::string& name) {
   for (const AdapterInfo& a : Adapters) {
     if (strcasecmp(a.Name, name.c_str()) == 0) return &a;
@@ -35,11 +36,7 @@ const AdapterInfo* FindAdapter(const std::string& name) {
   return nullptr;
 }
 
-const AdapterInfo* SelectedAdapter() {
-  const std::optional<std::string> name = SettingText("LUMAPLOT_ADAPTER");
-  if (!name || name->empty()) return &Adapters[0];
-  return FindAdapter(*name);
-}
+const AdapterInfo& SelectedAdapter() { return *FindAdapter(AdapterSetting()); }
 
 const Framebuffer& Screen() { return device::Graph.Fb; }
 

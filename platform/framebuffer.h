@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -25,9 +26,13 @@ struct AdapterInfo {
   int Colors;         // 16 or 2
 };
 
-// The adapter named by LUMAPLOT_ADAPTER (ega when unset); nullptr for an unknown name.
-const AdapterInfo* SelectedAdapter();
+// The emulated adapters, the default (ega) first.
+std::span<const AdapterInfo> AdapterTable();
+// The adapter of that name, without regard to letter case; nullptr for none.
 const AdapterInfo* FindAdapter(const std::string& name);
+// The adapter LUMAPLOT_ADAPTER names (AdapterSetting: ega when unset; an
+// unknown name ends the run as a bad setting).
+const AdapterInfo& SelectedAdapter();
 
 struct Framebuffer {
   int Width = 0;

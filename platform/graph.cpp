@@ -11,6 +11,7 @@
 #include "lumaplot/platform/disk.h"
 #include "lumaplot/platform/display.h"
 #include "lumaplot/platform/framebuffer.h"
+#include "lumaplot/platform/keyboard.h"
 
 namespace lumaplot {
 
@@ -25,9 +26,8 @@ constexpr PaletteValues DefaultPalette = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 5
 constexpr int AspectUnit = 10000;
 
 const AdapterInfo* AdapterForDriver(int driver) {
-  for (const char* name : {"ega", "vga", "cga", "hercules"}) {
-    const AdapterInfo* a = FindAdapter(name);
-    if (a != nullptr && a->Driver == driver) return a;
+  for (const AdapterInfo& a : AdapterTable()) {
+    if (a.Driver == driver) return &a;
   }
   return nullptr;
 }
@@ -75,21 +75,15 @@ void CheckInside(Coord x, Coord y, const char* what) {
 // [SECTION] Mode
 
 void DetectGraph(int& driver, int& mode) {
-  const AdapterInfo* a = SelectedAdapter();
-  if (a == nullptr) {
-    driver = GrNotDetected;
-    mode = 0;
-    return;
-  }
-  driver = a->Driver;
-  mode = a->Mode;
+  const AdapterInfo& a = SelectedAdapter();
+  driver = a.Driver;
+  mode = a.Mode;
 }
 
 void InitGraph(int& driver, int& mode, const std::string& path) {
-  const AdapterInfo* adapter = driver == Detect ? SelectedAdapter() : AdapterForDriver(driver);
-  if (adapter == nullptr) {
-    // Detection failed (an unknown LUMAPLOT_ADAPTER) or a driver we do not emulate.
-    Graph.Result = driver == Detect ? GrNotDetected : GrInvalidDriver;
+  const AdapterInfo* adapter = driver == Detect ? &SelectedAdapter() : AdapterForDriver(driver);
+  if (adapter == nullptr) {  // a driver we do not emulate
+    Graph.Result = GrInvalidDriver;
     return;
   }
 
@@ -101,6 +95,9 @@ void InitGraph(int& driver, int& mode, const std::string& path) {
     return;
   }
 
+  // Keys are a setting of the run as much as the adapter: a script that cannot
+  // be used ends the run now, before anything is drawn.
+  ConfigureKeyboard();
   if (Graph.Open) CloseDisplay();
   Graph.Open = false;
   if (!OpenDisplay(*adapter)) {

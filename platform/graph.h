@@ -94,13 +94,16 @@ using PaletteValues = std::array<std::uint8_t, 16>;
 // [SECTION] Mode
 
 // Reports the emulated adapter chosen by LUMAPLOT_ADAPTER (ega, vga, cga,
-// hercules; default ega) as driver and mode numbers.
+// hercules; default ega) as driver and mode numbers. Another name ends the
+// run as a bad setting (platform/environment.h).
 void DetectGraph(int& driver, int& mode);
 
 // Opens the emulated adapter. driver 0 detects it; path must name an existing
 // directory (empty: the current directory), matched without regard to letter
 // case. Sets GraphResult: 0, -3 for a path that names no directory, -2 when a
-// window was required (LUMAPLOT_DISPLAY=window) and none can be opened.
+// window was required (LUMAPLOT_DISPLAY=window) and none can be opened, -4
+// for a driver number that no emulated adapter has. The key script settings
+// are read here too, so that a bad one ends the run before anything is drawn.
 void InitGraph(int& driver, int& mode, const std::string& path);
 
 // The result of the last graphics operation that sets one; reading it resets it to 0.

@@ -63,8 +63,22 @@ long WholeNumber(std::string_view s) {
   return v <= MaxRepeat ? v : -1;
 }
 
+// Whether a quote at `at` has a closing quote after it (\" inside does not close).
+bool ClosedLater(const std::string& text, std::size_t at) {
+  for (std::size_t i = at + 1; i < text.size(); ++i) {
+    if (text[i] == '\\') {
+      ++i;
+    } else if (text[i] == '"') {
+      return true;
+    }
+  }
+  return false;
+}
+
 // The tokens of a script. A quote that opens a token's text (after any N* and
-// + prefix) runs to its closing quote, blanks included.
+// + prefix) runs to its closing quote, blanks included. A quote with a blank
+// after it opens text only when a closing quote follows; else it is the quote
+// character itself.
 bool SplitTokens(const std::string& text, std::vector<std::string>& tokens, std::string* bad) {
   std::size_t i = 0;
   const std::size_t n = text.size();
@@ -87,7 +101,8 @@ bool SplitTokens(const std::string& text, std::vector<std::string>& tokens, std:
         continue;
       }
       if (std::isspace(static_cast<unsigned char>(c))) break;
-      if (c == '"' && i + 1 < n && !std::isspace(static_cast<unsigned char>(text[i + 1]))) {
+      if (c == '"' && i + 1 < n &&
+          (!std::isspace(static_cast<unsigned char>(text[i + 1])) || ClosedLater(text, i))) {
         // Only a quote right after the prefix opens text; elsewhere it is a character.
         std::string_view prefix(text.data() + start, i - start);
         const std::size_t star = prefix.find('*');
@@ -164,12 +179,19 @@ bool BodyKeys(std::string_view body, std::vector<std::uint16_t>& keys) {
   return false;
 }
 
-bool Fail(std::string* error, const std::string& token, const char* hint = nullptr) {
+bool Fail(std::string* error, const std::string& token, const std::string& hint = "") {
   if (error != nullptr) {
     *error = "bad key script token: " + token;
-    if (hint != nullptr) *error += std::string(" (") + hint + ")";
+    if (!hint.empty()) *error += " (" + hint + ")";
   }
   return false;
+}
+
+// What a token may be, for a token that is none of it.
+std::string ValidTokens() {
+  std::string names = "use a key name: ";
+  for (const KeyName& k : KeyNames) names += std::string(k.Name) + ", ";
+  return names + "F1..F10, Alt-A..Alt-Z, Alt-0..Alt-9; one character; or \"text\"";
 }
 
 }  // namespace
@@ -212,7 +234,10 @@ bool ParseKeyScript(const std::string& text, KeyScript& script, std::string* err
       body.remove_prefix(1);
     }
     std::vector<std::uint16_t> keys;
-    if (!BodyKeys(body, keys)) return Fail(error, token);
+    if (!BodyKeys(body, keys)) {
+      // Quoted text that is refused holds a character it cannot type.
+      return Fail(error, token, body.front() == '"' ? "" : ValidTokens());
+    }
     if (script.Steps.size() + static_cast<std::size_t>(repeat) * keys.size() > MaxScriptKeys) {
       return Fail(error, token, "the script would type more than 1000000 keys");
     }

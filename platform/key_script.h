@@ -12,8 +12,10 @@
 //                                     "y", "+", "*", "\"" ...)
 //   "some text"                       types each character; each one is its
 //                                     own key (one per wait). Inside the quotes
-//                                     blanks are kept, \" is a quote and \\ a
-//                                     backslash.
+//                                     blanks are kept (" ab" begins with a
+//                                     blank), \" is a quote and \\ a
+//                                     backslash. A lone " with no closing
+//                                     quote after it is the quote character.
 //   N*token                           the token N times, each a separate key
 //                                     (a whole script types at most 1000000)
 //                                     (3*Down, 2*"ab", 4*+Esc)
@@ -34,8 +36,10 @@
 //
 // When an explicit script is used up and the program waits for a key, it
 // writes "key script used up" to standard error and ends with status 3. A bad
-// token ends the program the same way before anything runs, with the message
-// "bad key script token: <token>". An empty script is used up at the first wait.
+// token ends the program the same way, with the message "bad key script
+// token: <token> (<what a token may be>)", when the script is first needed:
+// at graphics start-up or the first keyboard call, before anything is drawn.
+// An empty script is used up at the first wait.
 #pragma once
 
 #include <cstdint>
@@ -61,7 +65,8 @@ struct KeyScript {
 };
 
 // Parses a script. False on a bad token, with *error set to
-// "bad key script token: <token>" (and a hint where one helps).
+// "bad key script token: <token>" and, in brackets, what is wrong with it or
+// what a token may be.
 bool ParseKeyScript(const std::string& text, KeyScript& script, std::string* error);
 
 // Plays a parsed script into a keyboard buffer.

@@ -29,7 +29,12 @@ struct KeyboardState {
   KeyScriptPlayer Player;  // Script only
 };
 
-KeyboardState Keyboard;
+// Made at its first use, so that a host's own static initialiser may use the
+// keyboard whatever order the program's initialisers run in.
+KeyboardState& Board() {
+  static KeyboardState state;
+  return state;
+}
 
 [[noreturn]] void EndRun(const std::string& message) {
   std::fprintf(stderr, "%s\n", message.c_str());
@@ -40,9 +45,10 @@ void InstallScript(const std::string& text) {
   KeyScript script;
   std::string error;
   if (!ParseKeyScript(text, script, &error)) EndRun(error);
-  Keyboard.Player = KeyScriptPlayer(std::move(script));
-  Keyboard.Source = KeySource::Script;
-  Keyboard.Player.Start(Keyboard.Buffer);
+  KeyboardState& board = Board();
+  board.Player = KeyScriptPlayer(std::move(script));
+  board.Source = KeySource::Script;
+  board.Player.Start(board.Buffer);
 }
 
 bool ReadWholeFile(const std::string& path, std::string& text) {
@@ -59,7 +65,8 @@ bool ReadWholeFile(const std::string& path, std::string& text) {
 }
 
 void Configure() {
-  if (Keyboard.Source != KeySource::Unset) return;
+  KeyboardState& board = Board();
+  if (board.Source != KeySource::Unset) return;
   if (const std::optional<std::string> keys = KeysSetting()) {
     InstallScript(*keys);
     return;
@@ -73,35 +80,32 @@ void Configure() {
     InstallScript(text);
     return;
   }
-  Keyboard.Source = KeySource::Live;
-  Keyboard.StdinIsTerminal = TerminalHasKeys();
+  board.Source = KeySource::Live;
+  board.StdinIsTerminal = TerminalHasKeys();
 }
-
-// A script from the environment is read when the program starts, so that a bad
-// token ends the run before anything has run.
-[[maybe_unused]] const bool EnvironmentScriptChecked = (Configure(), true);
 
 bool WindowIsOpen() { return DisplayIsOpen() && CurrentDisplayKind() == DisplayKind::Window; }
 
 // ReadKey found the buffer empty: the program waits for a key.
 void WaitForKey() {
+  KeyboardState& board = Board();
   DisplayBeforeWait();
-  if (Keyboard.Source == KeySource::Script) {
-    if (!Keyboard.Player.Wait(Keyboard.Buffer)) EndRun("key script used up");
+  if (board.Source == KeySource::Script) {
+    if (!board.Player.Wait(board.Buffer)) EndRun("key script used up");
     return;
   }
-  while (Keyboard.Buffer.empty()) {
+  while (board.Buffer.empty()) {
     if (WindowIsOpen()) {
       DisplayWaitEvent();
-    } else if (Keyboard.StdinIsTerminal) {
-      if (DisplayIsOpen() && !Keyboard.TerminalNoticeGiven) {
+    } else if (board.StdinIsTerminal) {
+      if (DisplayIsOpen() && !board.TerminalNoticeGiven) {
         // The screen is drawn where nobody sees it: say where the keys go.
         std::fprintf(
             stderr,
             "No window: the program runs headless and waits for keys typed on this terminal\n");
-        Keyboard.TerminalNoticeGiven = true;
+        board.TerminalNoticeGiven = true;
       }
-      if (!TerminalReadKeys(Keyboard.Buffer, true) && Keyboard.Buffer.empty()) {
+      if (!TerminalReadKeys(board.Buffer, true) && board.Buffer.empty()) {
         EndRun("standard input ended while the program waited for a key");
       }
     } else {
@@ -116,44 +120,49 @@ void WaitForKey() {
 
 bool KeyPressed() {
   Configure();
+  KeyboardState& board = Board();
   DisplayPoll();
-  if (Keyboard.Source == KeySource::Script) {
-    Keyboard.Player.Poll(Keyboard.Buffer);
-  } else if (Keyboard.StdinIsTerminal && !WindowIsOpen()) {
-    TerminalReadKeys(Keyboard.Buffer, false);
+  if (board.Source == KeySource::Script) {
+    board.Player.Poll(board.Buffer);
+  } else if (board.StdinIsTerminal && !WindowIsOpen()) {
+    TerminalReadKeys(board.Buffer, false);
   }
-  return Keyboard.PendingScan >= 0 || !Keyboard.Buffer.empty();
+  return board.PendingScan >= 0 || !board.Buffer.empty();
 }
 
 std::uint8_t ReadKey() {
   Configure();
-  if (Keyboard.PendingScan >= 0) {
-    const auto scan = static_cast<std::uint8_t>(Keyboard.PendingScan);
-    Keyboard.PendingScan = -1;
+  KeyboardState& board = Board();
+  if (board.PendingScan >= 0) {
+    const auto scan = static_cast<std::uint8_t>(board.PendingScan);
+    board.PendingScan = -1;
     return scan;
   }
-  if (Keyboard.Buffer.empty()) WaitForKey();
-  const std::uint16_t code = Keyboard.Buffer.front();
-  Keyboard.Buffer.pop_front();
+  if (board.Buffer.empty()) WaitForKey();
+  const std::uint16_t code = board.Buffer.front();
+  board.Buffer.pop_front();
   if ((code & 0xFF) != 0) return static_cast<std::uint8_t>(code & 0xFF);
-  Keyboard.PendingScan = code >> 8;
+  board.PendingScan = code >> 8;
   return 0;
 }
 
+void ConfigureKeyboard() { Configure(); }
+
 void UseKeyScript(const std::string& script) { InstallScript(script); }
 
-void ResetKeyboard() { Keyboard = KeyboardState{}; }
+void ResetKeyboard() { Board() = KeyboardState{}; }
 
 void PushKey(std::uint16_t code) {
-  if (code == 0 || Keyboard.Buffer.size() >= KeyBufferCapacity) return;
-  Keyboard.Buffer.push_back(code);
+  KeyboardState& board = Board();
+  if (code == 0 || board.Buffer.size() >= KeyBufferCapacity) return;
+  board.Buffer.push_back(code);
 }
 
 namespace display {
 
 void WindowKey(std::uint16_t code) {
   Configure();
-  if (Keyboard.Source != KeySource::Script) PushKey(code);
+  if (Board().Source != KeySource::Script) PushKey(code);
 }
 
 }  // namespace display

@@ -19,6 +19,13 @@ bool KeyPressed();
 // Reads one byte of a key; an extended key gives 0, then its scan code.
 std::uint8_t ReadKey();
 
+// Reads the key source settings (LUMAPLOT_KEYS, LUMAPLOT_KEYS_FILE) unless
+// they were read already; a bad script or an unreadable script file writes a
+// message naming it to standard error and ends the program with status 3.
+// Every keyboard call does this first; graphics start-up does it too, so that
+// such a run ends before anything is drawn.
+void ConfigureKeyboard();
+
 // Replaces the key source by a script in the token language of the README.
 // A bad token writes a message naming it to standard error and ends the
 // program with status 3.

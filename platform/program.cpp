@@ -1,5 +1,6 @@
 #include "lumaplot/platform/program.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -13,6 +14,10 @@ namespace lumaplot {
 namespace {
 
 void LeaveTerminalAndFiles() {
+  // The standard streams exist once an Init object does: the library may end
+  // the program from a host's static initialiser, before those of the streams
+  // have run.
+  const std::ios_base::Init streams;
   RestoreTerminal();
   NormVideo();
   PrinterPortClose();
@@ -24,6 +29,13 @@ void LeaveTerminalAndFiles() {
 }  // namespace
 
 void EndProgram(int status) {
+  // A second ending while the first one closes things (a close that fails and
+  // reports it) only flushes and leaves: exit() must not run twice.
+  static std::atomic<bool> ending{false};
+  if (ending.exchange(true)) {
+    std::fflush(nullptr);
+    std::_Exit(status);
+  }
   CloseDisplay();
   LeaveTerminalAndFiles();
   std::exit(status);

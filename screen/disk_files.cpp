@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -31,18 +32,53 @@ mode_t NewFileMode() {
   return 0666 & ~mask;
 }
 
+// Symbolic links followed at most this many times, as the system does.
+constexpr int MaxLinks = 40;
+
+// The name a chain of symbolic links ends at: the file a save writes. A link
+// whose target does not exist yet ends at that target (the save creates it).
+// False with errno set for a loop or a link that cannot be read.
+bool FollowLinks(const std::string& name, std::string& target) {
+  target = name;
+  for (int hops = 0; hops <= MaxLinks; ++hops) {
+    struct stat info {};
+    if (lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return true;
+    std::string link(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 1, '\0');
+    const ssize_t got = readlink(target.c_str(), link.data(), link.size());
+    if (got < 0) return false;
+    link.resize(static_cast<std::size_t>(got));
+    const std::filesystem::path to(link);
+    target = to.is_absolute() ? link : (std::filesystem::path(DirectoryOf(target)) / to).string();
+  }
+  errno = ELOOP;
+  return false;
+}
+
+// A fresh hidden name beside `name` for a complete file on its way into place.
+std::string HiddenSibling(const std::string& name, unsigned attempt) {
+  static unsigned counter = 0;
+  char suffix[32];
+  std::snprintf(suffix, sizeof suffix, ".%d.%u.%u", static_cast<int>(getpid()), ++counter, attempt);
+  return DirectoryOf(name) + "/." + BaseOf(name) + suffix;
+}
+
 }  // namespace
 
-ReplacingFile::ReplacingFile(const std::string& name) : name_(name) {
+ReplacingFile::ReplacingFile(const std::string& name) {
+  if (!FollowLinks(name, target_)) {
+    Fail(errno);
+    return;
+  }
   struct stat existing {};
   mode_t mode = NewFileMode();
-  if (stat(name.c_str(), &existing) == 0) {
+  const bool exists = stat(target_.c_str(), &existing) == 0;
+  if (exists) {
     if (S_ISDIR(existing.st_mode)) {
       Fail(EISDIR);
       return;
     }
     // Replacing must not get round a file the user may not write.
-    if (access(name.c_str(), W_OK) != 0) {
+    if (access(target_.c_str(), W_OK) != 0) {
       Fail(errno);
       return;
     }
@@ -51,25 +87,48 @@ ReplacingFile::ReplacingFile(const std::string& name) : name_(name) {
     if (!S_ISREG(existing.st_mode)) {
       // Without waiting: a pipe that nobody reads refuses (ENXIO) instead of
       // holding the save for ever.
-      fd_ = open(name.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+      fd_ = open(target_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
       if (fd_ < 0) {
         Fail(errno);
       } else {
         fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
       }
-      inPlace_ = true;
+      way_ = Way::Device;
       return;
     }
     mode = existing.st_mode & 07777;
   }
-  std::string pattern = DirectoryOf(name) + "/." + BaseOf(name) + ".XXXXXX";
-  fd_ = mkstemp(pattern.data());
-  if (fd_ < 0) {
-    Fail(errno);
-    return;
+  if (OpenTemporary(mode)) return;
+  const int why = errno;
+  // No temporary file beside it (a directory the user may not write): the
+  // file the user may write is written where it is.
+  if (exists) {
+    fd_ = open(target_.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd_ >= 0) {
+      way_ = Way::InPlace;
+      return;
+    }
   }
+  Fail(why);
+}
+
+bool ReplacingFile::OpenTemporary(mode_t mode) {
+  // An unnamed file needs /proc to be linked by its descriptor.
+  if (access("/proc/self/fd", X_OK) == 0) {
+    fd_ = open(DirectoryOf(target_).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    if (fd_ >= 0) {
+      way_ = Way::Unnamed;
+      if (fchmod(fd_, mode) != 0) Fail(errno);
+      return true;
+    }
+  }
+  std::string pattern = DirectoryOf(target_) + "/." + BaseOf(target_) + ".XXXXXX";
+  fd_ = mkstemp(pattern.data());
+  if (fd_ < 0) return false;
+  way_ = Way::Named;
   temporary_ = pattern;
   if (fchmod(fd_, mode) != 0) Fail(errno);
+  return true;
 }
 
 ReplacingFile::~ReplacingFile() {
@@ -92,6 +151,10 @@ bool ReplacingFile::Write(const void* data, std::size_t n) {
     p += done;
     n -= static_cast<std::size_t>(done);
   }
+  if (!Failed() && way_ == Way::InPlace) {
+    const off_t at = lseek(fd_, 0, SEEK_CUR);
+    if (at > end_) end_ = static_cast<long>(at);
+  }
   return !Failed();
 }
 
@@ -104,13 +167,41 @@ bool ReplacingFile::WriteAt(long offset, const void* data, std::size_t n) {
   return Write(data, n);
 }
 
+// The complete unnamed file gets a name: straight the target's when there is
+// no file of that name yet, else a hidden sibling that is renamed over it.
+bool ReplacingFile::LinkIntoPlace() {
+  const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+  if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target_.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+    return true;
+  }
+  if (errno != EEXIST) return false;
+  for (unsigned attempt = 0; attempt < 100; ++attempt) {
+    const std::string hidden = HiddenSibling(target_, attempt);
+    if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, hidden.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+      if (errno == EEXIST) continue;
+      return false;
+    }
+    if (rename(hidden.c_str(), target_.c_str()) == 0) return true;
+    const int why = errno;
+    unlink(hidden.c_str());
+    errno = why;
+    return false;
+  }
+  errno = EEXIST;
+  return false;
+}
+
 bool ReplacingFile::Commit() {
   if (Failed()) return false;
-  if (!inPlace_ && fsync(fd_) != 0) Fail(errno);
+  if (way_ == Way::InPlace && ftruncate(fd_, end_) != 0) Fail(errno);
+  if (way_ != Way::Device && !Failed() && fsync(fd_) != 0) Fail(errno);
+  if (way_ == Way::Unnamed && !Failed() && !LinkIntoPlace()) Fail(errno);
   const int fd = fd_;
   fd_ = -1;
   if (close(fd) != 0) Fail(errno);
-  if (!Failed() && !inPlace_ && rename(temporary_.c_str(), name_.c_str()) != 0) Fail(errno);
+  if (way_ == Way::Named && !Failed() && rename(temporary_.c_str(), target_.c_str()) != 0) {
+    Fail(errno);
+  }
   committed_ = !Failed();
   return committed_;
 }
@@ -144,14 +235,6 @@ bool InputFile::ReadExactly(void* data, std::size_t n) {
   if (file_ == nullptr) return false;
   if (std::fread(data, 1, n, file_) == n) return true;
   if (std::ferror(file_) != 0 && error_.empty()) error_ = std::strerror(errno);
-  return false;
-}
-
-bool InputFile::AtEnd() {
-  if (file_ == nullptr) return true;
-  const int c = std::fgetc(file_);
-  if (c == EOF) return true;
-  std::ungetc(c, file_);
   return false;
 }
 

@@ -3,16 +3,26 @@
 // read. Both report the operating system's reason as text.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <cstdio>
 #include <string>
 
 namespace lumaplot {
 
-// Writes `name` through a temporary file in the same directory, renamed over
-// `name` only by a Commit that found every byte written; otherwise `name` keeps
-// what it held. A name that is a device or a pipe is written in place. The
-// first failure stops every later write.
+// Writes `name` so that the file it replaces is never destroyed by a write that
+// fails: through a temporary file beside it, put in place under the name only
+// by a Commit that found every byte written; otherwise `name` keeps what it
+// held. Where the file system has them the temporary file has no name until it
+// is complete (O_TMPFILE), so a save killed part way leaves nothing behind.
+//   - A symbolic link is saved through: its target gets the new content (the
+//     temporary file beside the target) and the link stays.
+//   - A name that is a device or a pipe is written in place.
+//   - An existing file whose directory may not be written (no temporary file
+//     can be made beside it) is written in place; a failure is still reported,
+//     but the old content may then be partly overwritten.
+// The first failure stops every later write.
 class ReplacingFile {
  public:
   explicit ReplacingFile(const std::string& name);
@@ -30,13 +40,23 @@ class ReplacingFile {
   const std::string& Error() const { return error_; }  // e.g. "Permission denied"
 
  private:
-  void Fail(int errorNumber);
+  enum class Way {
+    Unnamed,  // an O_TMPFILE file, linked into place by Commit
+    Named,    // a hidden temporary file, renamed over the target by Commit
+    InPlace,  // the existing file itself, cut to what was written by Commit
+    Device,   // a device or a pipe: written as it is
+  };
 
-  std::string name_;
-  std::string temporary_;
+  void Fail(int errorNumber);
+  bool OpenTemporary(mode_t mode);
+  bool LinkIntoPlace();
+
+  std::string target_;     // the name, or the file its symbolic links lead to
+  std::string temporary_;  // Named: the temporary file's name
   int fd_ = -1;
+  Way way_ = Way::Named;
+  long end_ = 0;  // one past the last byte written
   bool committed_ = false;
-  bool inPlace_ = false;  // an existing device or pipe: no temporary, no rename
   std::string error_;
 };
 
@@ -54,8 +74,6 @@ class InputFile {
   // Reads exactly n bytes; false at the end of the file or on a read error
   // (Error() then tells which).
   bool ReadExactly(void* data, std::size_t n);
-  // True when no byte is left.
-  bool AtEnd();
 
  private:
   std::FILE* file_ = nullptr;

@@ -108,7 +108,8 @@ bool LoadImageFile(const std::string& name) {
     packed[k - 1] = std::make_unique<WorkBlock>(count);
     if (!file.ReadExactly(packed[k - 1]->Data(), count)) return refuseShort();
   }
-  if (!file.AtEnd()) return Refuse(ErrInvalidFile);
+  // What follows the last counted strip (an end-of-file mark 1Ah, a copy
+  // program's padding) is not the picture's: older files can carry it.
 
   WorkBlock image(strips.Size);
   for (auto& strip : packed) {

@@ -41,16 +41,19 @@ inline ImageFileHeader ImageHeader;
 inline std::string ScreenFileName = "Plot.scr";
 
 // Writes the whole screen to fileName, replacing the file only once every byte
-// is written. With StatusLineOn set, "Saving to <name>" is shown first and so
-// is part of the saved picture. A file that cannot be written is a non-fatal
-// error naming it and the system's reason; false then, and an existing file of
-// that name is left as it was.
+// is written (a ReplacingFile, screen/disk_files.h: a symbolic link is saved
+// through to its target). With StatusLineOn set, "Saving to <name>" is shown
+// first and so is part of the saved picture. A file that cannot be written is
+// a non-fatal error naming it and the system's reason; false then, and an
+// existing file of that name is left as it was (unless its directory may not
+// be written: then it is written in place).
 bool SaveScreen(const std::string& fileName);
 
 // Puts the screen saved in ScreenFileName back; sets Redrawable. A drawing
 // routine of the plot menu (Replot after LoadScreen loads the file again). A
 // missing file is fatal error 8 (callers check first). A file with the wrong
-// tag, or damaged or truncated in any way, is error 9; one saved on another
+// tag, or damaged or truncated in any way, is error 9 (bytes after the tenth
+// strip are not looked at: a 1Ah end-of-file mark or padding); one saved on another
 // driver or mode is error 10; both non-fatal, with the screen left as it was
 // (every strip is checked before the first is put on the screen).
 void LoadScreen();

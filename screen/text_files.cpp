@@ -100,7 +100,7 @@ bool LoadText(const std::string& fileName) {
 
   WorkBlock packed(header.PackedTextLength);
   if (!file.ReadExactly(packed.Data(), header.PackedTextLength)) return refuseShort();
-  if (!file.AtEnd()) return Refuse();
+  // Bytes after the counted text (an end-of-file mark, padding) are ignored.
 
   // Everything is checked before the first line changes.
   constexpr auto capacity = static_cast<std::uint16_t>(TextLineBytes * MaxTextFileLines);

@@ -39,15 +39,17 @@ struct TextFileHeader {
 inline TextFileHeader TextHeader;
 
 // Fills every line 1 .. TextLines - 1 with tabs behind its end and writes the
-// text file, replacing fileName only once every byte is written. A file that
-// cannot be written is a non-fatal error naming it and the system's reason;
-// false then, and an existing file of that name is left as it was.
+// text file, replacing fileName only once every byte is written (as SaveScreen
+// does, through a ReplacingFile). A file that cannot be written is a non-fatal
+// error naming it and the system's reason; false then, and an existing file
+// of that name is left as it was (unless written in place, see SaveScreen).
 bool SaveText(const std::string& fileName);
 
 // While fileName names no file: error 8 and a new prompt for the name (ESC
 // gives up, InputCancelled set). Then reads the text file into TextBuffer and
 // draws it over the picture with ShowText. A file without the "TEXT" tag, or
-// damaged or truncated in any way, is error 9 with TextBuffer left unchanged.
+// damaged or truncated in any way, is error 9 with TextBuffer left unchanged;
+// bytes after the counted text (a 1Ah end-of-file mark, padding) are ignored.
 // A file saved on a display of another height fills the lines it has, as far as
 // this display has lines; lines it does not have are emptied. False when
 // nothing was loaded.

@@ -67,10 +67,8 @@ bool DecodeScreenImage(const std::vector<std::uint8_t>& file, SavedScreen& scree
     return Fail(why, "is truncated: its strips need " + std::to_string(offset) +
                          " bytes, the file has " + std::to_string(file.size()));
   }
-  if (offset < file.size()) {
-    return Fail(why, "is damaged: " + std::to_string(file.size() - offset) +
-                         " bytes follow the last strip");
-  }
+  // Bytes after the last strip (an end-of-file mark, padding) are not looked at,
+  // as LoadScreen does not look at them.
 
   Framebuffer& fb = screen.Picture;
   fb.Width = adapter->Width;

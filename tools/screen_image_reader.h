@@ -4,8 +4,8 @@
 // A file is accepted only when it is exactly what SaveScreen writes: the
 // "IMAGE" tag with its length byte 5, a driver and mode of one of the four
 // emulated adapters, ten counts that fit a strip, and ten strips that each
-// unpack to one image block of the adapter's width and a tenth of its height,
-// with nothing after the last strip.
+// unpack to one image block of the adapter's width and a tenth of its height.
+// Bytes after the last strip are ignored, as LoadScreen ignores them.
 #pragma once
 
 #include <cstdint>

@@ -188,6 +188,39 @@ TEST_F(PieChartTest, DrawsInsideItsSubPlotCellOnly) {
       }
 }
 
+// NaN and infinities are missing values, as in every drawing routine: no
+// sector, no legend row; the rows present share the pie and keep their own
+// numbers, colours and legend places.
+TEST_F(PieChartTest, ValuesThatAreNoFiniteNumberAreMissing) {
+  GetLabel = Year;
+  const Real nan = std::numeric_limits<Real>::quiet_NaN();
+  const Real inf = std::numeric_limits<Real>::infinity();
+  Table t{{{1, nan, -2, inf, 1, -inf}}};
+  PieChart(t, 1);
+  charttest::KeepPicture("pie_missing");
+  const Pie p = DrawnPie();
+  // Row 1 at 0..90 degrees, row 3 at 90..270, row 5 at 270..360.
+  EXPECT_EQ(PixelToward(p.CX, p.CY, p.R, 45, 0.6), CurveColor(1));
+  EXPECT_EQ(PixelToward(p.CX, p.CY, p.R, 135, 0.6), CurveColor(3));
+  EXPECT_EQ(PixelToward(p.CX, p.CY, p.R, 225, 0.6), CurveColor(3));
+  EXPECT_EQ(PixelToward(p.CX, p.CY, p.R, 315, 0.6), CurveColor(5));
+  const int labelWidth = TextWidth("1989");
+  for (int row : {1, 3, 5}) {
+    SCOPED_TRACE(row);
+    const int y = BoxTop + 12 * row;
+    EXPECT_EQ(Pixel(BoxRight + 12, y + 5), CurveColor(row));
+    EXPECT_TRUE(TextShown(BoxRight + 40, y + 2, LeftText, Year(row), AxisColor));
+    EXPECT_TRUE(TextShown(BoxRight + 40 + labelWidth, y + 2, LeftText,
+                          row == 3 ? " 50.0%" : " 25.0%", AxisColor));
+  }
+  for (int row : {2, 4, 6}) {
+    SCOPED_TRACE(row);
+    const int y = BoxTop + 12 * row;
+    for (int yy = y; yy <= y + 10; ++yy)
+      for (int x = BoxRight; x < WinRight; ++x) ASSERT_EQ(Pixel(x, yy), 0) << x << "," << yy;
+  }
+}
+
 // [SECTION] Errors
 
 TEST(PieChartErrors, MoreThan255RowsIsError17BeforeAnythingIsDrawn) {
@@ -210,16 +243,23 @@ TEST_F(PieChartTest, Exactly255RowsAreAccepted) {
   EXPECT_TRUE(Redrawable);
 }
 
-TEST(PieChartErrors, SumZeroOrNotFiniteIsError16AfterTheFrameIsDrawn) {
+// A sum of the rows present that is 0 (no row present at all included) is
+// error 16; one past the largest real says so.
+TEST(PieChartErrors, SumZeroIsError16AndASumPastTheLargestRealIsTooLarge) {
   const Real nan = std::numeric_limits<Real>::quiet_NaN();
   const Real inf = std::numeric_limits<Real>::infinity();
-  const auto expected = charttest::ErrorStatusRows("* Fatal error * 16 * PieChart * Sum = 0");
-  for (const std::vector<Real>& column :
-       {std::vector<Real>{0, 0, -0.0}, std::vector<Real>{}, std::vector<Real>{1, nan},
-        std::vector<Real>{inf, 1}, std::vector<Real>{1e308, 1e308}}) {
-    SCOPED_TRACE(column.size());
+  const std::string sumZero = "* Fatal error * 16 * PieChart * Sum = 0";
+  const std::string tooLarge = "* Fatal error * PieChart * Sum too large";
+  struct Case {
+    std::vector<Real> Column;
+    std::string Line;
+  };
+  for (const Case& c :
+       {Case{{0, 0, -0.0}, sumZero}, Case{{}, sumZero}, Case{{nan, inf, -inf, 0}, sumZero},
+        Case{{1e308, 1e308}, tooLarge}, Case{{-1e308, nan, 1e308}, tooLarge}}) {
+    SCOPED_TRACE(c.Column.size());
     static Table t;
-    t.Cols = {column};
+    t.Cols = {c.Column};
     const auto run = charttest::RunToTheEnd([] {
       charttest::UseTableHooks();
       StatusLineOn = false;
@@ -228,7 +268,7 @@ TEST(PieChartErrors, SumZeroOrNotFiniteIsError16AfterTheFrameIsDrawn) {
     });
     EXPECT_EQ(run.Result.ExitStatus, 0);
     EXPECT_FALSE(run.Result.ReturnedNormally);
-    EXPECT_EQ(charttest::StatusRowsOf(run), expected);
+    EXPECT_EQ(charttest::StatusRowsOf(run), charttest::ErrorStatusRows(c.Line));
     ASSERT_FALSE(run.Rows.empty());
     EXPECT_EQ(run.At(0, WinTop + CharHeight / 2 + 5), AxisColor);  // the frame
     EXPECT_EQ(run.At(GetMaxX() / 2, 50), 0);                       // no pie

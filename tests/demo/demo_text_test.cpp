@@ -145,10 +145,12 @@ TEST(ExplanationBox, GeometryOnEga) {
       {"long marker line",
        Section({"Title", "x"}, 60),
        {(639 - 528) / 2, 132, 55 + 528, 132 + 84, 528, 84}},
-      // 24 lines: H = 72 + (8 * 23 * 3) div 2 = 348.
+      // 24 lines: H = 72 + (8 * 23 * 3) div 2 = 348; W = 6 * 8 + 4 * 16 = 112 is
+      // too narrow for the credit, which needs 127.
       {"24 lines",
        Section(std::vector<std::string>(24, "body")),
-       {(639 - 112) / 2, 0, 263 + 112, 348, 112, 348}},
+       {(639 - 127) / 2, 0, 256 + 127, 348, 127, 348}},
+      {"a short title alone", Section({"Hi"}), {256, 138, 256 + 127, 138 + 72, 127, 72}},
       // 80 characters: the box is wider than the screen and starts left of it.
       {"80 characters",
        Section({"T", std::string(80, 'x')}),
@@ -236,6 +238,81 @@ TEST_F(DemoTextTest, DrawsTheBoxOverThePictureAndWaitsOnce) {
   // The credit right of the body, in the title's colour, above the frame.
   EXPECT_GT(count(1, x2 - 8 - 4 - 8 - 96, y2 - 17, x2 - 13, y2 - 10), 20);
   EXPECT_EQ(count(1, x1 + 8, y1 + 32, x2 - 8, y2 - 18), 0);
+}
+
+// However short the section, the credit stands inside the frame: between the
+// box's edge and the frame's inner edge there is nothing but the background
+// and the frame.
+TEST_F(DemoTextTest, TheCreditOfAShortSectionStaysInsideTheFrame) {
+  for (const char* text : {"Hi\n###1\n", "A\nb\n###1\n", "Title\nLine one\n###1\n"}) {
+    SCOPED_TRACE(text);
+    UseFile(text);
+    UseKeyScript("Enter");
+    InitGraphMode();
+    FullViewPort();
+    ClearViewPort();
+    DemoText(1, false);
+    const DemoSection section = [&] {
+      std::istringstream in(text);
+      return ReadDemoSection(in);
+    }();
+    const ExplanationBox box = BoxFor(section);
+    for (int y = box.Y1; y <= box.Y2; ++y) {
+      for (int x = box.X1; x <= box.X2; ++x) {
+        const bool inside =
+            x >= box.X1 + 8 && x <= box.X2 - 10 && y >= box.Y1 + 7 && y <= box.Y2 - 7;
+        if (inside) continue;
+        const int c = Pixel(x, y);
+        ASSERT_TRUE(c == MenuAttr / 16 || c == HiliteAttr / 16) << x << "," << y << ": " << c;
+      }
+    }
+    // The credit is there, in the title's colour, in the last rows inside the frame.
+    int credit = 0;
+    for (int y = box.Y2 - 17; y <= box.Y2 - 10; ++y)
+      for (int x = box.X1 + 8; x <= box.X2 - 10; ++x) credit += Pixel(x, y) == TitleAttr % 16;
+    EXPECT_GT(credit, 60);
+  }
+}
+
+// On CGA and Hercules the box is drawn in the two-colour scheme, as the status
+// line is: black on white, and the title without a shadow of its own colour,
+// so that it reads exactly as the title drawn alone.
+TEST_F(DemoTextTest, OnTwoColourDisplaysTheBoxIsBlackOnWhiteAndTheTitleReads) {
+  for (const char* adapter : {"cga", "hercules"}) {
+    SCOPED_TRACE(adapter);
+    ::setenv("LUMAPLOT_ADAPTER", adapter, 1);
+    UseFile("Welcome\nbody text here\n###1\n");
+    UseKeyScript("Enter");
+    CloseGraphMode();
+    InitGraphMode();
+    DemoText(1, true);
+    std::istringstream in("Welcome\nbody text here\n###1\n");
+    const ExplanationBox box = BoxFor(ReadDemoSection(in));
+    EXPECT_EQ(Pixel(box.X1 + 2, box.Y1 + 2), 1);             // white background
+    EXPECT_EQ(Pixel(box.X1 + 6, (box.Y1 + box.Y2) / 2), 0);  // black frame
+    int body = 0;
+    for (int y = box.Y1 + 48; y <= box.Y1 + 55; ++y)
+      for (int x = box.X1 + 24; x < box.X1 + 24 + 14 * 8; ++x) body += Pixel(x, y) == 0;
+    EXPECT_GT(body, 60);  // black text
+
+    // The title's rows, against the title alone drawn black on white.
+    const int top = box.Y1 + 2 * CharHeight;
+    const int left = box.X1 + 8, right = box.X2 - 10;
+    std::vector<int> shown, alone;
+    for (int y = top - 2; y <= top + 17; ++y)
+      for (int x = left; x <= right; ++x) shown.push_back(Pixel(x, y));
+    SetFillStyle(SolidFill, 1);
+    Bar(left, top - 2, right, top + 17);
+    SetTextStyle(DefaultFont, HorizDir, 2);
+    SetTextJustify(CenterText, TopText);
+    SetColor(0);
+    OutTextXY(box.X1 + box.Width / 2 - 4, top - 2, "Welcome");
+    SetTextStyle(DefaultFont, HorizDir, 1);
+    SetTextJustify(LeftText, TopText);
+    for (int y = top - 2; y <= top + 17; ++y)
+      for (int x = left; x <= right; ++x) alone.push_back(Pixel(x, y));
+    EXPECT_EQ(shown, alone);
+  }
 }
 
 TEST_F(DemoTextTest, ClearWipesTheScreenFirst) {

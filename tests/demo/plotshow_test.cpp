@@ -2,6 +2,7 @@
 // working directory of its own per run, its snapshots read back as PNG files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <numeric>
 #include <sstream>
@@ -105,6 +106,41 @@ TEST(Plotshow, OnVgaTheEgaWarningIsShownOnceAndTheDemoGoesOn) {
   const RgbPicture box = ReadPicture(run.Snapshot(2));
   EXPECT_EQ(box.At(320, 240), EgaRgb(MenuAttr / 16));
   EXPECT_EQ(Drawn(box, 0, PlotBottom + 1, 639, 479), 0);
+}
+
+// A setting that cannot be used ends the run with a message naming the setting
+// and the value, and status 3, before anything is drawn. (A name without "="
+// removes a setting the run would otherwise get.)
+TEST(Plotshow, ASettingThatCannotBeUsedEndsTheRunNamingIt) {
+  const fs::path directory = FreshDirectory("unreadable-keys");
+  struct BadRun {
+    std::vector<std::string> Environment;
+    std::string Message;
+  };
+  const BadRun runs[] = {
+      {{"LUMAPLOT_ADAPTER=svga"},
+       "LUMAPLOT_ADAPTER: unknown adapter \"svga\" (use ega, vga, cga or hercules)"},
+      {{"LUMAPLOT_DISPLAY=sideways"},
+       "LUMAPLOT_DISPLAY: unknown display \"sideways\" (use auto, window or headless)"},
+      {{"LUMAPLOT_SEED=12a"}, "LUMAPLOT_SEED: bad seed \"12a\" (a whole number 0..4294967295)"},
+      {{"LUMAPLOT_KEYS=Enter Fo"}, "bad key script token: Fo (use a key name: "},
+      {{"LUMAPLOT_KEYS", "LUMAPLOT_KEYS_FILE=" + directory.string()},
+       "LUMAPLOT_KEYS_FILE: cannot read the key script \"" + directory.string() +
+           "\": Is a directory"},
+  };
+  for (const BadRun& bad : runs) {
+    SCOPED_TRACE(bad.Environment.back());
+    TourOptions options;
+    options.Environment = bad.Environment;
+    const TourRun run = RunPlotshow("bad-setting", options);
+    ASSERT_TRUE(run.Result.Exited) << run.Describe();
+    EXPECT_EQ(run.Result.ExitStatus, 3) << run.Describe();
+    EXPECT_EQ(run.Result.Stderr.rfind(bad.Message, 0), 0u) << run.Describe();
+    EXPECT_EQ(std::count(run.Result.Stderr.begin(), run.Result.Stderr.end(), '\n'), 1)
+        << run.Describe();
+    EXPECT_EQ(run.Result.Stdout, "");
+    EXPECT_EQ(run.SnapshotCount(), 0);
+  }
 }
 
 // [SECTION] The whole tour

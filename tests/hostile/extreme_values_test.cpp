@@ -29,6 +29,7 @@ const std::string Scaling = "* Fatal error * 33 * Range * Illegal scaling parame
 const std::string MaxEqualsMin = "* Fatal error * 6 * FindLimits * Max = Min";
 const std::string MinAboveMax = "* Fatal error * 7 * FindLimits * Min > Max";
 const std::string SumZero = "* Fatal error * 16 * PieChart * Sum = 0";
+const std::string SumTooLarge = "* Fatal error * PieChart * Sum too large";
 const std::string NotEnoughDots = "* Fatal error * 21 * PlotSpline * Not enough dots";
 const std::string NotAFunction = "* Fatal error * 22 * PlotSpline * Curve is not a function";
 const std::string InvalidBorders = "* Fatal error * 4 * Axis * Invalid borders";
@@ -58,9 +59,10 @@ std::vector<SpecialCase> SpecialCases() {
       {"plot", "x",       {D,                 D,                 D,                 G(Scaling),        G(Scaling)}},
       {"plot", "all",     {T(MaxEqualsMin),   T(MaxEqualsMin),   T(MaxEqualsMin),   T(MaxEqualsMin),   T(MaxEqualsMin)}},
       {"plot", "limit",   {G(Scaling),        T(MinAboveMax),    G(Scaling),        T(MinAboveMax),    G(Scaling)}},
-      // A total that is no finite number is no total either.
-      {"pie", "one",      {G(SumZero),        G(SumZero),        G(SumZero),        D,                 D}},
-      {"pie", "all",      {G(SumZero),        G(SumZero),        G(SumZero),        G(SumZero),        G(SumZero)}},
+      // A value that is no finite number is missing; values that add up past
+      // the largest real are too large a total.
+      {"pie", "one",      {D,                 D,                 D,                 D,                 D}},
+      {"pie", "all",      {G(SumZero),        G(SumZero),        G(SumZero),        G(SumTooLarge),    G(SumTooLarge)}},
       {"bar", "one",      {D,                 D,                 D,                 G(Scaling),        G(Scaling)}},
       {"bar", "all",      {T(MaxEqualsMin),   T(MaxEqualsMin),   T(MaxEqualsMin),   T(MaxEqualsMin),   T(MaxEqualsMin)}},
       {"bar", "limit",    {G(Scaling),        T(MinAboveMax),    G(Scaling),        T(MinAboveMax),    G(Scaling)}},

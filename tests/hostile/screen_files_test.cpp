@@ -68,7 +68,6 @@ const std::vector<Damage> ScreenDamages = {
     {"HeaderOnly", [](Bytes& b) { b.resize(30); }, InvalidScreenFile},
     {"CutInTheMiddle", [](Bytes& b) { b.resize(b.size() / 2); }, InvalidScreenFile},
     {"OneByteShort", [](Bytes& b) { b.pop_back(); }, InvalidScreenFile},
-    {"OneByteTooMany", [](Bytes& b) { b.push_back('x'); }, InvalidScreenFile},
     {"TagLengthFour", [](Bytes& b) { b[0] = 4; }, InvalidScreenFile},
     {"TagMisspelt", [](Bytes& b) { b[5] = 'F'; }, InvalidScreenFile},
     {"CountBeyondAnyStrip", [](Bytes& b) { SetLittle16(b, 14, 0xFFFF); }, InvalidScreenFile},
@@ -112,6 +111,20 @@ TEST_F(HostileTest, AnUndamagedScreenFileIsLoaded) {
   EXPECT_EQ(PictureRows(run.Snapshots.back()), picture);
 }
 
+// A file an older program wrote with a DOS end-of-file mark and padding after
+// its counted strips loads from the menu like the plain file.
+TEST_F(HostileTest, AScreenFileWithAnEndOfFileMarkIsLoaded) {
+  std::vector<std::uint8_t> picture;
+  Bytes bytes = GoodScreenFile(Work() / "Old.scr", &picture);
+  bytes.push_back('\x1A');
+  bytes.insert(bytes.end(), (128 - bytes.size() % 128) % 128, '\0');
+  WriteFile(Work() / "Old.scr", bytes);
+  const ProgramRun run = RunHost({"plot"}, LoadScreenKeys("Old.scr") + " Enter");
+  ExpectCleanEnd(run);
+  EXPECT_EQ(FindStatus(run, ExpectedErrorLine(InvalidScreenFile)), -1);
+  EXPECT_EQ(PictureRows(run.Snapshots.back()), picture);
+}
+
 // Header: tag length 0, "TEXT" 1..4, packed length 5..6, packed text from 7.
 const std::vector<Damage> TextDamages = {
     {"Empty", [](Bytes& b) { b.clear(); }, InvalidTextFile},
@@ -119,7 +132,6 @@ const std::vector<Damage> TextDamages = {
     {"HeaderOnly", [](Bytes& b) { b.resize(7); }, InvalidTextFile},
     {"CutInTheMiddle", [](Bytes& b) { b.resize(b.size() / 2); }, InvalidTextFile},
     {"OneByteShort", [](Bytes& b) { b.pop_back(); }, InvalidTextFile},
-    {"OneByteTooMany", [](Bytes& b) { b.push_back('x'); }, InvalidTextFile},
     {"TagLengthFive", [](Bytes& b) { b[0] = 5; }, InvalidTextFile},
     {"TagMisspelt", [](Bytes& b) { b[4] = 'S'; }, InvalidTextFile},
     {"PackedLengthBeyondTheFile", [](Bytes& b) { SetLittle16(b, 5, 0xFFFF); }, InvalidTextFile},

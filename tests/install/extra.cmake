@@ -20,5 +20,12 @@ add_test(NAME install.PkgConfigHost
 add_test(NAME install.CMakePackageHost
   COMMAND bash "${install_script}" cmake-package "${install_dir}/prefix" "${install_host}"
           "${install_dir}/cmake-package-host" "${CMAKE_CXX_COMPILER}" "${install_flags}")
-set_tests_properties(install.PkgConfigHost install.CMakePackageHost PROPERTIES
-  FIXTURES_REQUIRED lumaplot_installed)
+# The README's first example with key scripts and settings that cannot be used,
+# linked with the library after it, before it, and behind an object that uses
+# the library in its own static initialiser.
+add_test(NAME install.ReadmeHostEndsCleanlyOnBadSettings
+  COMMAND bash "${install_script}" readme-host "${install_dir}/prefix" "${PROJECT_SOURCE_DIR}/README.md"
+          "${CMAKE_CURRENT_SOURCE_DIR}/install/early_use.cpp" "${install_dir}/readme-host"
+          "${CMAKE_CXX_COMPILER}" "${install_flags}")
+set_tests_properties(install.PkgConfigHost install.CMakePackageHost
+  install.ReadmeHostEndsCleanlyOnBadSettings PROPERTIES FIXTURES_REQUIRED lumaplot_installed)

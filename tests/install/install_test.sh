@@ -3,9 +3,16 @@
 #   install_test.sh install BUILD PREFIX
 #   install_test.sh pkg-config PREFIX HOSTDIR WORKDIR CXX [FLAGS]
 #   install_test.sh cmake-package PREFIX HOSTDIR WORKDIR CXX [FLAGS]
+#   install_test.sh readme-host PREFIX README EARLY WORKDIR CXX [FLAGS]
 # The host program is built against PREFIX only, then run headless: it prints
 # what it read and leaves one snapshot of its plot. It links nothing of SDL2
 # (the window loads it when a window is first wanted).
+# readme-host builds the README's first example three ways: after the host
+# object as usual, the whole library in front of it (so the library's static
+# initialisers run first), and with EARLY in front of both (an object whose
+# static initialiser uses the keyboard before the library's initialisers and
+# main have run). Each one runs with good settings and with settings that
+# cannot be used: those end with their message and status 3, never a crash.
 set -euo pipefail
 
 expected="host: 3 x 4, sum 60, through the hooks 60"
@@ -61,6 +68,56 @@ case "$step" in
       >"$work.configure.log" 2>&1 || { cat "$work.configure.log"; exit 1; }
     cmake --build "$work"
     run_host "$work/host" "$work/shots"
+    ;;
+  readme-host)
+    prefix=$1 readme=$2 early=$3 work=$4 cxx=$5 flags=${6:-}
+    rm -rf "$work" && mkdir -p "$work"
+    pc=$(find "$prefix" -name lumaplot.pc -print -quit)
+    archive=$(find "$prefix" -name liblumaplot.a -print -quit)
+    test -n "$pc" -a -n "$archive" || { echo "install_test: no library under $prefix" >&2; exit 1; }
+    export PKG_CONFIG_PATH
+    PKG_CONFIG_PATH="$(dirname "$pc")"
+    # The first C++ block of the README, as a user would copy it.
+    awk '/^```cpp$/ { inside = 1; next } inside && /^```$/ { exit } inside' "$readme" \
+      >"$work/host.cpp"
+    grep -q 'int main' "$work/host.cpp" || { echo "install_test: no host in $readme" >&2; exit 1; }
+    # shellcheck disable=SC2046,SC2086
+    {
+      "$cxx" $flags $(pkg-config --cflags lumaplot) -c "$work/host.cpp" -o "$work/host.o"
+      "$cxx" $flags $(pkg-config --cflags lumaplot) -c "$early" -o "$work/early.o"
+      "$cxx" $flags "$work/host.o" -o "$work/host-after" $(pkg-config --libs lumaplot)
+      "$cxx" $flags -Wl,--whole-archive "$archive" -Wl,--no-whole-archive "$work/host.o" \
+        -o "$work/host-before" $(pkg-config --libs lumaplot)
+      "$cxx" $flags "$work/early.o" "$work/host.o" -o "$work/host-early" \
+        $(pkg-config --libs lumaplot)
+    }
+    failed=0
+    # expect HOST STATUS STDERR-START NAME=VALUE...: runs HOST headless with the
+    # settings, and checks its status and the start of what it wrote to stderr.
+    expect() {
+      local host=$1 status=$2 message=$3 got=0
+      shift 3
+      env LUMAPLOT_DISPLAY=headless "$@" "$work/$host" </dev/null >"$work/out" 2>"$work/err" \
+        || got=$?
+      if [ "$got" != "$status" ] || [ "$(head -c ${#message} "$work/err")" != "$message" ]; then
+        echo "install_test: $host with $*: status $got, expected $status; stderr:" >&2
+        cat "$work/err" >&2
+        failed=1
+      fi
+    }
+    for host in host-after host-before host-early; do
+      expect "$host" 0 "" LUMAPLOT_KEYS=Enter
+      if [ "$(cat "$work/out")" != "y(10, 2) = 0.5403" ]; then
+        echo "install_test: $host printed: $(cat "$work/out")" >&2
+        failed=1
+      fi
+      expect "$host" 3 "bad key script token: Foo (use a key name" "LUMAPLOT_KEYS=Enter Foo"
+      expect "$host" 3 "LUMAPLOT_KEYS_FILE: cannot read the key script \"$work\": " \
+        "LUMAPLOT_KEYS_FILE=$work"
+      expect "$host" 3 "LUMAPLOT_ADAPTER: unknown adapter \"svga\"" LUMAPLOT_KEYS=Enter \
+        LUMAPLOT_ADAPTER=svga
+    done
+    [ "$failed" = 0 ] || exit 1
     ;;
   *)
     echo "install_test: unknown step $step" >&2

@@ -7,8 +7,10 @@
 #include <set>
 #include <string>
 
+#include "lumaplot/platform/environment.h"
 #include "lumaplot/platform/framebuffer.h"
 #include "lumaplot/platform/graph.h"
+#include "support/child_process.h"
 #include "support/framebuffer_compare.h"
 
 namespace lumaplot {
@@ -70,16 +72,27 @@ TEST(GraphModeTest, EgaIsTheDefaultAdapter) {
   EXPECT_EQ(GetMaxY(), 349);
 }
 
-TEST(GraphModeTest, UnknownAdapterIsHardwareNotDetected) {
-  CloseGraph();
-  ::setenv("LUMAPLOT_ADAPTER", "tandy", 1);
-  int driver = -1, mode = -1;
-  DetectGraph(driver, mode);
-  EXPECT_EQ(driver, GrNotDetected);
-  const int r = Open("");
-  EXPECT_EQ(r, GrNotDetected);
-  EXPECT_EQ(GraphErrorMsg(r), "Graphics hardware not detected");
-  EXPECT_FALSE(GraphOpen());
+// An adapter name that none has is a bad setting, whether it is asked for by
+// detection or by graphics start-up: not "hardware not detected".
+TEST(GraphModeTest, UnknownAdapterEndsTheRunAsABadSetting) {
+  const std::string message =
+      "LUMAPLOT_ADAPTER: unknown adapter \"tandy\" (use ega, vga, cga or hercules)\n";
+  for (bool detectOnly : {true, false}) {
+    SCOPED_TRACE(detectOnly ? "DetectGraph" : "InitGraph");
+    const auto result = testing::RunInChild([detectOnly] {
+      CloseGraph();
+      ::setenv("LUMAPLOT_ADAPTER", "Tandy", 1);
+      int driver = Detect, mode = 0;
+      if (detectOnly) {
+        DetectGraph(driver, mode);
+      } else {
+        InitGraph(driver, mode, "");
+      }
+    });
+    ASSERT_TRUE(result.Exited);
+    EXPECT_EQ(result.ExitStatus, BadSettingStatus);
+    EXPECT_EQ(result.Stderr, message);
+  }
 }
 
 TEST(GraphModeTest, DriverPathMustNameADirectoryWhateverItsLetterCase) {

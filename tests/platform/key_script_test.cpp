@@ -3,10 +3,10 @@
 #include "lumaplot/platform/key_script.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 
+#include "lumaplot/platform/graph.h"
 #include "lumaplot/platform/keyboard.h"
 #include "lumaplot/platform/pc_keys.h"
 #include "support/child_process.h"
@@ -59,6 +59,11 @@ INSTANTIATE_TEST_SUITE_P(
             "\"say \\\"hi\\\" \\\\\"",
             {K('s'), K('a'), K('y'), K(' '), K('"'), K('h'), K('i'), K('"'), K(' '), K('\\')}},
         ParseCase{"\"\"", {}},
+        // A blank right after the opening quote is text too; a lone quote with
+        // no closing one is the quote character.
+        ParseCase{"\" ab\" Enter", {K(' '), K('a'), K('b'), K(13)}},
+        ParseCase{"\" \" 2*\" x\" +\" \"", {K(' '), K(' '), K('x'), K(' '), K('x'), T(' ')}},
+        ParseCase{"x \" Enter", {K('x'), K('"'), K(13)}},
         // Repetition: each a separate key.
         ParseCase{"3*Down", {K(0x5000), K(0x5000), K(0x5000)}},
         ParseCase{"2*\"ab\"", {K('a'), K('b'), K('a'), K('b')}}, ParseCase{"2**", {K('*'), K('*')}},
@@ -115,6 +120,25 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"3*after:2 +a", "bad key script token: 3*after:2 (after:N cannot be repeated)"},
         BadCase{"Enter auto", "bad key script token: auto (auto must be the whole script)"}));
 
+// A token that is no key says what a token may be, as the settings do.
+const std::string ValidTokens =
+    " (use a key name: Enter, Esc, Tab, Backspace, Space, Left, Right, Up, Down, Home, End, "
+    "PgUp, PgDn, Ins, Del, F1..F10, Alt-A..Alt-Z, Alt-0..Alt-9; one character; or \"text\")";
+
+TEST(KeyScriptBadToken, AnUnknownNameIsToldTheValidOnes) {
+  for (const char* token : {"Foo", "+Ecs", "3*F11"}) {
+    KeyScript script;
+    std::string error;
+    EXPECT_FALSE(ParseKeyScript(std::string("Enter ") + token, script, &error));
+    EXPECT_EQ(error, "bad key script token: " + std::string(token) + ValidTokens);
+  }
+  // Quoted text is text: what is wrong there is a character, not a name.
+  KeyScript script;
+  std::string error;
+  EXPECT_FALSE(ParseKeyScript("\"\xFF\"", script, &error));
+  EXPECT_EQ(error, "bad key script token: \"\xFF\"");
+}
+
 TEST(KeyScriptBadToken, UseKeyScriptEndsTheRunWithStatus3) {
   const auto result = testing::RunInChild([] {
     UseKeyScript("Enter 2*Dwon");
@@ -122,23 +146,26 @@ TEST(KeyScriptBadToken, UseKeyScriptEndsTheRunWithStatus3) {
   });
   ASSERT_TRUE(result.Exited);
   EXPECT_EQ(result.ExitStatus, KeyScriptEndStatus);
-  EXPECT_EQ(result.Stderr, "bad key script token: 2*Dwon\n");
+  EXPECT_EQ(result.Stderr, "bad key script token: 2*Dwon" + ValidTokens + "\n");
   EXPECT_EQ(result.Stdout, "");
 }
 
-// A script from the environment is checked when the program starts: this very
-// test program, started with a bad LUMAPLOT_KEYS, ends before its main runs.
-TEST(KeyScriptBadToken, FromTheEnvironmentEndsTheRunBeforeAnythingRuns) {
-  char self[4096];
-  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  ASSERT_GT(n, 0);
-  self[n] = '\0';
-  const auto result =
-      testing::RunProgram(self, {"--gtest_list_tests"}, {"LUMAPLOT_KEYS=Enter Ecs"});
+// A script from the environment is read when the library first needs it, never
+// before main: here at graphics start-up, which it ends before anything is
+// drawn. What the program wrote before stands.
+TEST(KeyScriptBadToken, FromTheEnvironmentEndsTheRunWhenGraphicsStart) {
+  const auto result = testing::RunInChild([] {
+    setenv("LUMAPLOT_KEYS", "Enter Ecs", 1);
+    ResetKeyboard();
+    std::printf("main ran\n");
+    int driver = Detect, mode = 0;
+    InitGraph(driver, mode, "");
+    std::printf("graphics started\n");
+  });
   ASSERT_TRUE(result.Exited);
-  EXPECT_EQ(result.ExitStatus, 3);
-  EXPECT_EQ(result.Stderr, "bad key script token: Ecs\n");
-  EXPECT_EQ(result.Stdout, "");
+  EXPECT_EQ(result.ExitStatus, KeyScriptEndStatus);
+  EXPECT_EQ(result.Stderr, "bad key script token: Ecs" + ValidTokens + "\n");
+  EXPECT_EQ(result.Stdout, "main ran\n");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -77,6 +78,52 @@ TEST(Settings, GoodValues) {
   EXPECT_EQ(SeedSetting(), 4294967295u);
 }
 
+// Every numeric setting takes the ends of its documented range and refuses the
+// nearest values outside them.
+TEST(Settings, NumbersAtTheBoundsOfTheirRanges) {
+  struct Bound {
+    const char* Setting;
+    const char* Value;
+    std::function<double()> Read;  // the value read; a refused one ends the child
+    double Expected;               // NaN: refused
+  };
+  const double refused = std::nan("");
+  const auto scale = [] { return ScaleSetting().value_or(-1); };
+  const auto pace = [] { return PaceSetting(); };
+  const auto seed = [] { return static_cast<double>(SeedSetting().value_or(0)); };
+  const Bound bounds[] = {
+      {"LUMAPLOT_SCALE", "0.25", scale, 0.25},
+      {"LUMAPLOT_SCALE", "16", scale, 16},
+      {"LUMAPLOT_SCALE", "0.2499", scale, refused},
+      {"LUMAPLOT_SCALE", "16.001", scale, refused},
+      {"LUMAPLOT_PACE", "0", pace, 0},
+      {"LUMAPLOT_PACE", "1000000", pace, 1e6},
+      {"LUMAPLOT_PACE", "-0.001", pace, refused},
+      {"LUMAPLOT_PACE", "1000000.5", pace, refused},
+      {"LUMAPLOT_SEED", "0", seed, 0},
+      {"LUMAPLOT_SEED", "4294967295", seed, 4294967295.0},
+      {"LUMAPLOT_SEED", "-1", seed, refused},
+      {"LUMAPLOT_SEED", "4294967296", seed, refused},
+  };
+  for (const Bound& b : bounds) {
+    SCOPED_TRACE(std::string(b.Setting) + "=" + b.Value);
+    const auto result = testing::RunInChild([&] {
+      setenv(b.Setting, b.Value, 1);
+      std::printf("%.17g", b.Read());
+    });
+    if (std::isnan(b.Expected)) {
+      ASSERT_TRUE(result.Exited);
+      EXPECT_EQ(result.ExitStatus, BadSettingStatus);
+      EXPECT_EQ(result.Stderr.rfind(std::string(b.Setting) + ": bad ", 0), 0u) << result.Stderr;
+      EXPECT_NE(result.Stderr.find(std::string("\"") + b.Value + "\""), std::string::npos)
+          << result.Stderr;
+    } else {
+      EXPECT_TRUE(result.ReturnedNormally) << result.Stderr;
+      EXPECT_EQ(std::stod(result.Stdout), b.Expected);
+    }
+  }
+}
+
 struct BadSettingCase {
   const char* Setting;
   const char* Value;
@@ -110,10 +157,11 @@ INSTANTIATE_TEST_SUITE_P(
                        "LUMAPLOT_SCALE: bad scale \"0\" (a number from 0.25 to 16, or empty to fit "
                        "the screen)"},
         BadSettingCase{"LUMAPLOT_PACE", "-5", [] { PaceSetting(); },
-                       "LUMAPLOT_PACE: bad pace \"-5\" (keyboard polls per second, 0 for unpaced)"},
-        BadSettingCase{
-            "LUMAPLOT_PACE", "nan", [] { PaceSetting(); },
-            "LUMAPLOT_PACE: bad pace \"nan\" (keyboard polls per second, 0 for unpaced)"},
+                       "LUMAPLOT_PACE: bad pace \"-5\" (keyboard polls per second, 0 to "
+                       "1000000; 0 for unpaced)"},
+        BadSettingCase{"LUMAPLOT_PACE", "nan", [] { PaceSetting(); },
+                       "LUMAPLOT_PACE: bad pace \"nan\" (keyboard polls per second, 0 to "
+                       "1000000; 0 for unpaced)"},
         BadSettingCase{"LUMAPLOT_SEED", "-1", [] { SeedSetting(); },
                        "LUMAPLOT_SEED: bad seed \"-1\" (a whole number 0..4294967295)"},
         BadSettingCase{"LUMAPLOT_SEED", "4294967296", [] { SeedSetting(); },

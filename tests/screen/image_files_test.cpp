@@ -168,6 +168,47 @@ TEST(SaveScreen, TheSavedPictureHoldsItsSavingMessage) {
                            "the saving message"));
 }
 
+// Files written by older programs can carry bytes after their counted content:
+// a DOS end-of-file mark, a transfer program's padding to whole blocks, a copy
+// tool's zeros. The picture is the counted strips; the tail is not looked at.
+TEST(LoadScreen, BytesAfterTheTenthStripAreIgnored) {
+  StartGraphics();
+  StatusLineOn = false;
+  ScratchDir dir;
+  PaintPicture(1);
+  const Framebuffer saved = ScreenCopy();
+  ASSERT_TRUE(SaveScreen(dir / "good.scr"));
+  const Bytes good = ReadBytes(dir / "good.scr");
+  struct Tail {
+    const char* Name;
+    Bytes Data;
+  };
+  const Tail tails[] = {
+      {"end-of-file mark", {0x1A}},
+      {"padding to 128-byte blocks", Bytes(128 - good.size() % 128, 0x1A)},
+      {"zeros", Bytes(1000, 0)},
+      {"another picture", good},
+  };
+  for (const Tail& tail : tails) {
+    SCOPED_TRACE(tail.Name);
+    Bytes file = good;
+    file.insert(file.end(), tail.Data.begin(), tail.Data.end());
+    WriteBytes(dir / "tail.scr", file);
+    PaintPicture(2);
+    ScreenFileName = dir / "tail.scr";
+    UseKeyScript("");  // an error would wait for a key: the run would end
+    LoadScreen();
+    Framebuffer shown = ScreenCopy();
+    Framebuffer expected = saved;
+    const std::size_t stored =
+        static_cast<std::size_t>(ImageStrips * StripRows()) * static_cast<std::size_t>(shown.Width);
+    shown.Pixels.resize(stored);
+    expected.Pixels.resize(stored);
+    shown.Height = expected.Height = ImageStrips * StripRows();
+    EXPECT_TRUE(FramebuffersEqual(shown, expected, "tail"));
+  }
+}
+
 // [SECTION] Files that are refused
 
 struct BadFileCase {
@@ -237,12 +278,6 @@ INSTANTIATE_TEST_SUITE_P(
         BadFileCase{"OnlyTheHeader", [](const Bytes& g, auto&) { return Cut(g, 30); }, 9},
         BadFileCase{"LastByteMissing", [](const Bytes& g, auto&) { return Cut(g, g.size() - 1); },
                     9},
-        BadFileCase{"TrailingByte",
-                    [](Bytes g, auto&) {
-                      g.push_back(0);
-                      return g;
-                    },
-                    9},
         BadFileCase{"CountZero", [](const Bytes& g, auto&) { return WithCount(g, 1, 0); }, 9},
         BadFileCase{"CountBeyondAnyStrip",
                     [](const Bytes& g, auto&) { return WithCount(g, 2, 0xFFFF); }, 9},
@@ -283,11 +318,11 @@ INSTANTIATE_TEST_SUITE_P(
                     9},
         // Nine good strips first: nothing may be put on the screen before the
         // tenth is checked.
-        BadFileCase{
-            "OnlyTheLastStripDamaged",
-            [](const Bytes&, const std::vector<Bytes>&
-                                 s) { return WithStrip(s, 10, Cut(s[9], s[9].size() / 2)); },
-            9}),
+        BadFileCase{"OnlyTheLastStripDamaged",
+                    [](const Bytes&, const std::vector<Bytes>& s) {
+                      return WithStrip(s, 10, Cut(s[9], s[9].size() / 2));
+                    },
+                    9}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(LoadScreen, AFileOfAnotherDisplayShowsError10) {

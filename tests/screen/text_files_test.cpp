@@ -111,6 +111,28 @@ TEST_F(TextFilesTest, LoadGivesTheSavedTextBackAndDrawsIt) {
   EXPECT_EQ(PictureRows(), expected);
 }
 
+// A DOS end-of-file mark, block padding or a copy tool's zeros after the
+// counted text are not the text's: the file loads as without them.
+TEST_F(TextFilesTest, BytesAfterTheCountedTextAreIgnored) {
+  WriteSomeText();
+  const std::vector<std::string> saved = AllLines();
+  ASSERT_TRUE(SaveText(dir_ / "Text.txt"));
+  const Bytes good = ReadBytes(dir_ / "Text.txt");
+  for (const Bytes& tail : {Bytes{0x1A}, Bytes(128 - good.size() % 128, 0x1A), Bytes(500, 0),
+                            Bytes{'T', 'E', 'X', 'T', '\t', 7}}) {
+    SCOPED_TRACE(tail.size());
+    Bytes file = good;
+    file.insert(file.end(), tail.begin(), tail.end());
+    WriteBytes(dir_ / "tail.txt", file);
+    EraseText();
+    UseKeyScript("");  // an error would wait for a key: the run would end
+    ASSERT_TRUE(LoadText(dir_ / "tail.txt"));
+    const std::vector<std::string> loaded = AllLines();
+    EXPECT_EQ(std::vector<std::string>(loaded.begin() + 1, loaded.end()),
+              std::vector<std::string>(saved.begin() + 1, saved.end()));
+  }
+}
+
 TEST_F(TextFilesTest, TheFileHoldsTheTagTheCountAnd3440PackedBytesOnEga) {
   ASSERT_EQ(TextLines, 43);
   WriteSomeText();
@@ -255,11 +277,6 @@ INSTANTIATE_TEST_SUITE_P(
         BadTextCase{"Empty", [](const Bytes&) { return Bytes{}; }},
         BadTextCase{"HeaderCut", [](const Bytes& g) { return Cut(g, 6); }},
         BadTextCase{"PackedBytesMissing", [](const Bytes& g) { return Cut(g, g.size() - 1); }},
-        BadTextCase{"TrailingByte",
-                    [](Bytes g) {
-                      g.push_back('\t');
-                      return g;
-                    }},
         BadTextCase{"CountTooLarge",
                     [](Bytes g) {
                       SetLittle16(g, 5, static_cast<std::uint16_t>(g.size()));

@@ -44,6 +44,10 @@ TEST(SolveLinear, Cases) {
        {1, 1, 3},
        true},
       {"dependent rows", {{1, -1}, {-1, 1}}, {0, 0}, Singular, {}},
+      // Both rows tie at 0 in column 1: the first row keeps the pivot, which
+      // is too small (a later row taking it would divide by 0 in x1).
+      {"a zero column: the first row wins the tie", {{0, 1}, {0, 2}}, {1, 2}, Singular, {}},
+      {"a zero column of three rows", {{0, 1, 0}, {0, 0, 1}, {0, 2, 3}}, {1, 2, 3}, Singular, {}},
       // An entry of 1e-7 or less below the pivot is not eliminated: x2 is
       // taken from its row alone (exactly 1, not 1 - 5e-8).
       {"small entries stay in place", {{1, 0}, {0.00000005, 1}}, {1, 1}, Solved, {1, 1}},

@@ -119,6 +119,23 @@ TEST(Scr2Png, ThePictureIsWhatLoadScreenShows) {
   }
 }
 
+// Bytes after the last strip (a DOS end-of-file mark, padding) are not the
+// picture's: the file gives the same picture as without them.
+TEST(Scr2Png, BytesAfterTheLastStripAreIgnored) {
+  ToolScratch dir;
+  Bytes file = SavedScreenOf("ega", dir / "good.scr");
+  ASSERT_EQ(RunTool(Scr2Png, {dir / "good.scr"}).ExitStatus, 0);
+  file.push_back(0x1A);
+  file.insert(file.end(), 100, 0);
+  testing::WriteBytes(dir / "tail.scr", file);
+  const auto result = RunTool(Scr2Png, {dir / "tail.scr"});
+  ASSERT_EQ(result.ExitStatus, 0) << result.Stderr;
+  RgbImage good, tail;
+  ASSERT_TRUE(ReadPng(dir / "good.png", good));
+  ASSERT_TRUE(ReadPng(dir / "tail.png", tail));
+  EXPECT_EQ(tail.Pixels, good.Pixels);
+}
+
 // Damaged files of every kind: status 1, a message naming the file and what is
 // wrong, and no picture.
 TEST(Scr2Png, DamagedFilesAreRefusedWithAReason) {
@@ -152,7 +169,6 @@ TEST(Scr2Png, DamagedFilesAreRefusedWithAReason) {
        }),
        "strip 2 is said to be 1"},
       {"last strip cut", Bytes(good.begin(), good.end() - 3), "truncated"},
-      {"one byte more", with([](Bytes& b) { b.push_back(0); }), "1 bytes follow the last strip"},
       {"strip bytes changed", with([](Bytes& b) {
          b[30] ^= 0x55;
          b[31] ^= 0x55;

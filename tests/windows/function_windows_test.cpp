@@ -359,6 +359,45 @@ TEST(DPlot, ClipsSegmentsToTheBoxAndMarkersToTheWidenedBox) {
   EXPECT_GT(lineInside, 0);
 }
 
+// A short walk whose first step, in x or in y, is no number; the reference
+// walk repeats its second step instead (a segment of no length).
+int NoNumberAtFirstStep = 0;  // 0: the reference, 1: x, 2: y
+constexpr Real FirstStepXs[] = {0.4, 0.4, 0.7, 0.2, 0.5};
+constexpr Real FirstStepYs[] = {0.5, 0.5, 0.8, 0.6, 0.1};
+Real FirstStepX(std::int32_t t, std::int32_t) {
+  return t == 1 && NoNumberAtFirstStep == 1 ? std::nan("") : FirstStepXs[t - 1];
+}
+Real FirstStepY(std::int32_t t, std::int32_t) {
+  return t == 1 && NoNumberAtFirstStep == 2 ? std::nan("") : FirstStepYs[t - 1];
+}
+
+// A curve whose first step has no number starts at its first step that has
+// one, and draws every segment after it: no line from a corner of the box or
+// from where an earlier DPlot ended, no marker for the step without a number.
+TEST(DPlot, ACurveWhoseFirstStepIsNoNumberStartsAtItsSecond) {
+  auto draw = [](int noNumber) {
+    Start();
+    stepsOf[1] = 5;
+    SetCurveColors("1", "5");
+    SetMarkerColors("1", "6");
+    SetMarkerTypes("1", "12");
+    GridOn = false;
+    NoNumberAtFirstStep = noNumber;
+    InitWindow(0, 0, 1, 1, {1});
+    const FunctionWindow w = WindowTable[1];
+    DPlot(FirstStepX, FirstStepY);
+    EXPECT_GT(CurvePixels(w), 50) << "the walk is drawn";
+    return Screen().Pixels;
+  };
+  // Without a number in x first (in a fresh process, no curve has ended
+  // anywhere yet), then in y (after a DPlot that ended elsewhere).
+  const std::vector<std::uint8_t> x = draw(1);
+  const std::vector<std::uint8_t> y = draw(2);
+  const std::vector<std::uint8_t> reference = draw(0);
+  EXPECT_TRUE(x == reference) << "no number in x";
+  EXPECT_TRUE(y == reference) << "no number in y";
+}
+
 // [SECTION] The demonstration's dynamic page
 
 TEST(DPlot, DemonstrationPage) {
