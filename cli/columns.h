@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -29,6 +30,13 @@ class Column {
   }
 
   void Push(Real v) {
+    if (rest_ != nullptr) {
+      rest_->Push(v);
+      ++size_;
+      lo_ = std::min(lo_, rest_->lo_);
+      hi_ = std::max(hi_, rest_->hi_);
+      return;
+    }
     if (tailLeft_ == 0) NewTail();
     *tail_++ = v;
     --tailLeft_;
@@ -42,28 +50,38 @@ class Column {
   // there is none. Slot writes are not counted.
   Real PushedMin() const { return lo_; }
   Real PushedMax() const { return hi_; }
-  // Moves other's values to the end of this column, freeing other's blocks
-  // as it goes.
-  void Append(Column& other) {
-    for (std::size_t b = 0; b * BlockSize < other.size_; ++b) {
-      const std::size_t n = std::min(BlockSize, other.size_ - b * BlockSize);
-      for (std::size_t i = 0; i < n; ++i) Push(other.blocks_[b][i]);
-      other.blocks_[b].reset();
+  // Takes other's values after its own without copying them (the second half
+  // of a file read by two threads): the column goes on in other's blocks.
+  void Append(Column&& other) {
+    if (other.size_ == 0) return;
+    if (rest_ != nullptr) {
+      rest_->Append(std::move(other));
+    } else {
+      restFrom_ = size_;
+      rest_ = std::make_unique<Column>(std::move(other));
     }
-    other.Clear();
+    size_ += rest_->size_ - (size_ - restFrom_);
+    lo_ = std::min(lo_, rest_->lo_);
+    hi_ = std::max(hi_, rest_->hi_);
   }
   // Row numbers: the column answers for rows 0..n-1.
   void SetRowCount(std::size_t n) { size_ = n; }
 
   Real operator[](std::size_t i) const {
     if (rowNumbers_) return static_cast<Real>(i + 1);
+    if (i >= restFrom_) return (*rest_)[i - restFrom_];
     return blocks_[i >> Shift][i & Mask];
   }
-  Real& Slot(std::size_t i) { return blocks_[i >> Shift][i & Mask]; }
+  Real& Slot(std::size_t i) {
+    assert(rest_ == nullptr);  // rings are never appended to
+    return blocks_[i >> Shift][i & Mask];
+  }
   std::size_t Size() const { return size_; }
   bool IsRowNumbers() const { return rowNumbers_; }
   void Clear() {
     blocks_.clear();
+    rest_.reset();
+    restFrom_ = static_cast<std::size_t>(-1);
     size_ = 0;
     lo_ = std::numeric_limits<Real>::infinity();
     hi_ = -std::numeric_limits<Real>::infinity();
@@ -101,6 +119,9 @@ class Column {
   Real hi_ = -std::numeric_limits<Real>::infinity();
   std::size_t tailLeft_ = 0;
   bool rowNumbers_ = false;
+  // The values from restFrom_ on live in rest_ (Append).
+  std::size_t restFrom_ = static_cast<std::size_t>(-1);
+  std::unique_ptr<Column> rest_;
 };
 
 // What a drawing routine is handed as its X or Y data: one column per curve

@@ -588,8 +588,8 @@ Table ReadTable(const std::string& path, const ColumnRequest& request, bool keep
   t.Lines = std::move(first.Lines);
   t.Rows = first.Count + second.Count;
   if (second.Count > 0) {
-    if (!t.X.IsRowNumbers()) t.X.Append(second.X);
-    for (std::size_t j = 0; j < t.Y.size(); ++j) t.Y[j].Append(second.Y[j]);
+    if (!t.X.IsRowNumbers()) t.X.Append(std::move(second.X));
+    for (std::size_t j = 0; j < t.Y.size(); ++j) t.Y[j].Append(std::move(second.Y[j]));
     for (std::string& s : second.XText) t.XText.push_back(std::move(s));
     for (std::int64_t l : second.Lines) t.Lines.push_back(l + first.LinesSeen);
   }
