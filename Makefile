@@ -109,9 +109,10 @@ clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(BENCH_BUILD)
 
 # Lumaplot side by side with gnuplot and matplotlib: a table of times and
-# ratios (bench/peers/run-peers; gnuplot and matplotlib come from install-deps).
+# ratios, and the lumaplot command against gnuplot on a text file
+# (bench/peers/run-peers; gnuplot and matplotlib come from install-deps).
 .PHONY: bench-peers
 bench-peers: peer-deps
 	cmake -S . -B $(BENCH_BUILD) -G Ninja $(BENCH_FLAGS) $(CMAKE_FLAGS)
-	cmake --build $(BENCH_BUILD) -j $(JOBS) --target lumaplot_peer
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target lumaplot_peer lumaplot_command
 	./bench/peers/run-peers --build $(BENCH_BUILD)

@@ -122,23 +122,24 @@ std::int32_t RoundToStep(Real v, Byte m, int dir) {
   return n;
 }
 
-void Range(Real lo, Real hi, Real digits, Byte maxIntervals, bool minOnTick, bool maxOnTick,
-           Real& span, Real& step, Real& firstTick, Real& lastTick, Real& factor, Real& tail,
-           int& intervals) {
+namespace {
+
+// Range without its report: false where Range reports code 33.
+bool LayOutAxis(Real lo, Real hi, Real digits, Byte maxIntervals, bool minOnTick, bool maxOnTick,
+                Real& span, Real& step, Real& firstTick, Real& lastTick, Real& factor, Real& tail,
+                int& intervals) {
   static constexpr Byte NiceSteps[] = {1, 2, 5};
 
   const Real d = std::fabs(hi - lo);
   if (!(lo < hi) || !std::isfinite(d) || !std::isfinite(lo) || !std::isfinite(hi)) {
-    NewError(true, "Range", "", ErrIllegalScaling);
-    return;
+    return false;
   }
   const int e = DecExponent(d);
   Real u = Power(10, e + 1);
   // A span so small that its tick unit u / 100 is no normal real (below about
   // 1e-306) has no step the real type can hold: the ticks would collapse to 0.
   if (!(u / 100 >= std::numeric_limits<Real>::min())) {
-    NewError(true, "Range", "", ErrIllegalScaling);
-    return;
+    return false;
   }
   Real a = lo / u;
   Real b = hi / u;
@@ -176,8 +177,7 @@ void Range(Real lo, Real hi, Real digits, Byte maxIntervals, bool minOnTick, boo
     }
   }
   if (best == 0) {
-    NewError(true, "Range", "", ErrIllegalScaling);
-    return;
+    return false;
   }
 
   firstTick = bestL * bestFactor;
@@ -187,8 +187,7 @@ void Range(Real lo, Real hi, Real digits, Byte maxIntervals, bool minOnTick, boo
   span = lastTick - firstTick;
   // Ends near the largest real can round outward past it.
   if (!std::isfinite(span)) {
-    NewError(true, "Range", "", ErrIllegalScaling);
-    return;
+    return false;
   }
   intervals = static_cast<int>(std::round(span / step));
   if (!minOnTick) span = lastTick - lo;
@@ -198,6 +197,25 @@ void Range(Real lo, Real hi, Real digits, Byte maxIntervals, bool minOnTick, boo
   }
   factor = bestFactor;
   if (Power(10, 1 - digits) < step && step < Power(10, digits) - 1) factor = 1.0;
+  return true;
+}
+
+}  // namespace
+
+void Range(Real lo, Real hi, Real digits, Byte maxIntervals, bool minOnTick, bool maxOnTick,
+           Real& span, Real& step, Real& firstTick, Real& lastTick, Real& factor, Real& tail,
+           int& intervals) {
+  if (!LayOutAxis(lo, hi, digits, maxIntervals, minOnTick, maxOnTick, span, step, firstTick,
+                  lastTick, factor, tail, intervals)) {
+    NewError(true, "Range", "", ErrIllegalScaling);
+  }
+}
+
+bool RangeFits(Real lo, Real hi, Real digits, Byte maxIntervals, bool minOnTick, bool maxOnTick) {
+  Real span = 0, step = 0, firstTick = 0, lastTick = 0, factor = 0, tail = 0;
+  int intervals = 0;
+  return LayOutAxis(lo, hi, digits, maxIntervals, minOnTick, maxOnTick, span, step, firstTick,
+                    lastTick, factor, tail, intervals);
 }
 
 }  // namespace lumaplot

@@ -156,6 +156,7 @@ void RunDPlot() {
 
   for (std::int32_t t = 2; t <= steps; ++t) {
     int k = 0;
+    bool stepsLeft = false;
     for (int wi = 1; wi <= WindowCount; ++wi) {
       const FunctionWindow& w = WindowTable[wi];
       LoadMapping(w);
@@ -167,6 +168,7 @@ void RunDPlot() {
         const std::int32_t f = w.Funcs[i];
         ++k;
         if (NRowY(nullptr, f) < t) continue;  // this curve has ended
+        stepsLeft = true;
         const std::optional<PixelPoint> p = FunctionPoint(t, f);
         if (!p) continue;
         if (HasLastPoint[k]) DrawWindowSegment(w, f, LastPoint[k], *p);
@@ -175,6 +177,9 @@ void RunDPlot() {
         HasLastPoint[k] = true;
       }
     }
+    // No curve had step t: none has a later one, unless its count fell while
+    // the run went on (a host's live data that ended), which ends it here.
+    if (!stepsLeft) break;
   }
   WindowCount = 0;
 }

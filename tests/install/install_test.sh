@@ -66,7 +66,7 @@ only_the_library() {
   local work=$1 target
   local targets
   targets=$(cmake --build "$work" --target help)
-  for target in platform_tests graph_bench plotshow scr2png; do
+  for target in platform_tests graph_bench plotshow lumaplot_command scr2png; do
     if grep -q "^$target:" <<<"$targets"; then
       echo "install_test: the host's build has Lumaplot's $target" >&2
       exit 1
