@@ -1,17 +1,11 @@
 #include "lumaplot/charts/chart_labels.h"
 
-namespace lumaplot {
+#include "lumaplot/screen/utils.h"
 
-namespace {
-constexpr std::size_t MaxLabelLength = 80;  // characters
-}  // namespace
+namespace lumaplot {
 
 std::string DefaultLabel(std::int32_t n) { return std::to_string(n); }
 
-std::string ChartLabel(std::int32_t n) {
-  std::string label = GetLabel(n);
-  if (label.size() > MaxLabelLength) label.resize(MaxLabelLength);
-  return label;
-}
+std::string ChartLabel(std::int32_t n) { return Cut(GetLabel(n)); }
 
 }  // namespace lumaplot

@@ -15,10 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "lumaplot/platform/types.h"
+
 namespace lumaplot {
 
 inline constexpr const char* DemoFileName = "Demoe.txt";
-inline constexpr std::size_t DemoLineLength = 80;   // characters kept of a line
+inline constexpr std::size_t DemoLineLength = ShortStringLength;  // characters kept of a line
 inline constexpr std::size_t MaxSectionLines = 25;  // lines of a section, marker included
 inline constexpr const char* SectionMarker = "###";
 inline constexpr const char* DemoCredit = "Lumaplot 3.0";  // bottom right inside every box

@@ -21,13 +21,13 @@
 #include "lumaplot/plot/settings.h"
 #include "lumaplot/screen/errors.h"
 #include "lumaplot/screen/status_line.h"
+#include "lumaplot/screen/utils.h"
 #include "lumaplot/spline/spline_plot.h"
 #include "lumaplot/windows/function_windows.h"
 
 namespace lumaplot {
 namespace {
 
-constexpr std::size_t MaxDriverPath = 80;
 constexpr const char* AllCurves = "1..16";
 
 // [SECTION] The line plots
@@ -226,7 +226,7 @@ constexpr TourStep Steps[] = {
 // [SECTION] Start-up
 
 void StartDemo(const std::string& shareDir) {
-  DriverPath = DriverPathSetting().substr(0, MaxDriverPath);
+  DriverPath = Cut(DriverPathSetting());
 
   const std::string demoFile = FindDemoFile(shareDir);
   if (demoFile.empty()) NewError(true, "Plotshow", DemoFileName, ErrFileNotFound);
@@ -242,7 +242,7 @@ void StartDemo(const std::string& shareDir) {
   if (driver != EGA)
     NewError(false, "", "Attention : Demo is tested in EGA mode only", FirstCallerCode);
 
-  // Step 1.
+  // Step 1: the first boxes.
   DemoText(1, true);
   DemoText(2, true);
 }

@@ -4,7 +4,7 @@
 //
 // Ending. Every target is linked with --wrap of lumaplot::EndProgram (see
 // fuzz/CMakeLists.txt): the wrapper throws ProgramEnded, so a fatal error of
-// the library, which is its documented answer to bad input, returns to the
+// the library, which is its answer to bad input, returns to the
 // target as a value. The library itself is not changed; outside the fuzzers
 // EndProgram still ends the process.
 #pragma once

@@ -140,6 +140,28 @@ void RangeStringSeeds() {
     Seed("range_strings", "case" + std::to_string(++i), std::string(c[0]) + c[1] + "\n" + c[2]);
 }
 
+void TextColumnSeeds() {
+  // A choice byte (separator, columns), then a line.
+  const char* const lines[] = {
+      "\x55"
+      "1 2.5 -3",
+      "\x15"
+      "0.1,2,,NaN",
+      "\x2A"
+      "1;2,5;3e4",
+      "\x00"
+      "  7\t8 # a comment\r",
+      "\x40"
+      "32767 1e400 -",
+      "\x95"
+      "+1 .5 5. -0 ?",
+      "\x11"
+      "12345678901234567890 0.0000000000000000000000001",
+  };
+  int i = 0;
+  for (const char* l : lines) Seed("text_columns", "case" + std::to_string(++i), l);
+}
+
 void KeyScriptSeeds() {
   const char* const scripts[] = {
       "auto",
@@ -237,6 +259,7 @@ int main(int argc, char** argv) {
   RunLengthSeeds();
   RangeStringSeeds();
   KeyScriptSeeds();
+  TextColumnSeeds();
   TerminalKeySeeds();
   NumberSeeds();
   DemoTextSeeds(argv[2]);

@@ -50,7 +50,7 @@ void CheckRange(Real lo, Real hi, Real digits, Byte maxIntervals, bool minOnTick
     Range(lo, hi, digits, maxIntervals, minOnTick, maxOnTick, span, step, first, last, factor, tail,
           intervals);
   } catch (const fuzz::ProgramEnded&) {
-    return;  // error 33, the documented answer for an axis that cannot be laid out
+    return;  // error 33, the answer for an axis that cannot be laid out
   }
   if (!(lo < hi)) fuzz::Finding("Range laid out an axis for lo >= hi");
   if (!(step > 0) || !std::isfinite(step) || !std::isfinite(first) || !std::isfinite(last)) {

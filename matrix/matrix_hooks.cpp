@@ -1,4 +1,6 @@
 // The RealMatrix adapters of the data-access hooks and their start-up.
+#include "lumaplot/matrix/matrix_hooks.h"
+
 #include "lumaplot/matrix/real_matrix.h"
 #include "lumaplot/plot/data_hooks.h"
 
@@ -6,7 +8,7 @@ namespace lumaplot {
 namespace {
 
 // Constant-initialised: false before any start-up code runs.
-bool hooksInstalled = false;
+bool HooksInstalled = false;
 
 // A null address is treated as a matrix that was never made.
 const RealMatrix& AsMatrix(const void* data) {
@@ -38,20 +40,19 @@ void InstallMatrixHooks() {
   NColY = MatrixColumnCount;
   NRowX = MatrixRowCount;
   NRowY = MatrixRowCount;
-  hooksInstalled = true;
+  HooksInstalled = true;
 }
 
-// Installs the adapters once. A MakeArray that runs in another module's
-// start-up, before this one's, installs them early; this start-up then leaves
-// alone whatever was put into the hooks since.
+// This start-up leaves alone whatever was put into the hooks since an early
+// MakeArray installed the adapters.
 void EnsureMatrixHooks() {
-  if (!hooksInstalled) InstallMatrixHooks();
+  if (!HooksInstalled) InstallMatrixHooks();
 }
 
 namespace {
 // The matrix module's start-up: after the plot engine's defaults (constant
 // initialisation), before main.
-[[maybe_unused]] const bool matrixStartUp = (EnsureMatrixHooks(), true);
+[[maybe_unused]] const bool MatrixStartUp = (EnsureMatrixHooks(), true);
 }  // namespace
 
 }  // namespace lumaplot

@@ -2,17 +2,13 @@
 
 #include <string>
 
+#include "lumaplot/matrix/matrix_hooks.h"
 #include "lumaplot/platform/graph.h"
 #include "lumaplot/platform/heap.h"
 #include "lumaplot/platform/program.h"
 #include "lumaplot/platform/text_console.h"
 
 namespace lumaplot {
-
-// From matrix_hooks.cpp. Calling it here also links the hooks' start-up into
-// every program that makes a matrix (a static library only links the object
-// files that something refers to).
-void EnsureMatrixHooks();
 
 namespace {
 

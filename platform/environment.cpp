@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 
 #include "lumaplot/platform/framebuffer.h"
 #include "lumaplot/platform/program.h"
@@ -11,11 +12,12 @@
 namespace lumaplot {
 namespace {
 
-std::optional<std::string> Get(const char* name) {
-  const char* value = std::getenv(name);
-  if (value == nullptr) return std::nullopt;
-  return std::string(value);
+std::map<std::string, std::string>& Overrides() {
+  static std::map<std::string, std::string> overrides;
+  return overrides;
 }
+
+std::optional<std::string> Get(const char* name) { return SettingText(name); }
 
 std::string GetOrEmpty(const char* name) { return Get(name).value_or(std::string()); }
 
@@ -39,6 +41,17 @@ std::optional<double> ParseNumber(const std::string& text) {
 std::string Quoted(const std::string& value) { return "\"" + value + "\""; }
 
 }  // namespace
+
+void OverrideSetting(const std::string& name, const std::string& value) {
+  Overrides()[name] = value;
+}
+
+std::optional<std::string> SettingText(const std::string& name) {
+  if (const auto it = Overrides().find(name); it != Overrides().end()) return it->second;
+  const char* value = std::getenv(name.c_str());
+  if (value == nullptr) return std::nullopt;
+  return std::string(value);
+}
 
 void BadSetting(const std::string& setting, const std::string& problem) {
   std::fprintf(stderr, "%s: %s\n", setting.c_str(), problem.c_str());

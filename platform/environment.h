@@ -67,6 +67,17 @@ std::string PrinterSetting();
 std::optional<std::uint32_t> SeedSetting();
 std::string DriverPathSetting();
 
+// A host program's own value for one of the settings above, used in place of
+// the environment's by every later read and checked the same way (a command
+// line that carries the setting: lumaplot's -o makes the display headless).
+// The display and the adapter are read when graphics mode starts, the key
+// script when the keyboard is first used.
+void OverrideSetting(const std::string& name, const std::string& value);
+
+// The text of a setting: the host's override, else the environment's value;
+// nullopt when neither is given.
+std::optional<std::string> SettingText(const std::string& name);
+
 // Writes "<setting>: <problem>" to standard error and ends the program with
 // BadSettingStatus.
 [[noreturn]] void BadSetting(const std::string& setting, const std::string& problem);

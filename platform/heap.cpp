@@ -5,8 +5,8 @@
 namespace lumaplot {
 namespace {
 
-std::uint32_t heapLimit = UnlimitedHeap;
-std::uint32_t bytesInUse = 0;
+std::uint32_t HeapLimit = UnlimitedHeap;
+std::uint32_t BytesInUse = 0;
 
 // Every block the library holds is on one list rooted in a global, so that a
 // program ended from inside the library (a fatal error, Alt-X) still reaches
@@ -20,9 +20,9 @@ constinit BlockHeader Held{&Held, &Held};
 
 }  // namespace
 
-std::uint32_t LargestFreeBlock() { return bytesInUse >= heapLimit ? 0 : heapLimit - bytesInUse; }
+std::uint32_t LargestFreeBlock() { return BytesInUse >= HeapLimit ? 0 : HeapLimit - BytesInUse; }
 
-void SetHeapLimit(std::uint32_t bytes) { heapLimit = bytes; }
+void SetHeapLimit(std::uint32_t bytes) { HeapLimit = bytes; }
 
 void* HeapAllocate(std::uint32_t size) { return HeapAllocateCounted(size, size); }
 
@@ -36,7 +36,7 @@ void* HeapAllocateCounted(std::uint32_t size, std::size_t storage) {
   header->Next = Held.Next;
   Held.Next->Prev = header;
   Held.Next = header;
-  bytesInUse += size;
+  BytesInUse += size;
   return header + 1;
 }
 
@@ -46,7 +46,7 @@ void HeapRelease(void* block, std::uint32_t size) {
   header->Prev->Next = header->Next;
   header->Next->Prev = header->Prev;
   std::free(header);
-  bytesInUse = size > bytesInUse ? 0 : bytesInUse - size;
+  BytesInUse = size > BytesInUse ? 0 : BytesInUse - size;
 }
 
 }  // namespace lumaplot

@@ -1,6 +1,6 @@
-// RGB PNG files of pictures (libpng), for the tools, and a reader for the
-// tests and tools that compare pictures. The screen's own PNG files
-// (snapshots, SaveScreenPng) come from palette_png.h.
+// RGB pictures and their PNG files (libpng), for the tools that turn the
+// library's files into pictures. (The screen's own PNG files, the snapshots
+// and SaveScreenPng, are written by WriteScreenPng, platform/palette_png.h.)
 #pragma once
 
 #include <cstdint>
@@ -29,8 +29,5 @@ bool WritePng(const std::string& path, const RgbImage& image, std::string* error
 
 // The framebuffer in RGB, its colour indices turned through IndexToRgb.
 RgbImage FramebufferToRgb(const Framebuffer& fb);
-
-// Reads any PNG as 8-bit RGB (palette, grey and alpha are converted).
-bool ReadPng(const std::string& path, RgbImage& image, std::string* error = nullptr);
 
 }  // namespace lumaplot

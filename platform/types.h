@@ -26,6 +26,10 @@ using Byte = std::uint8_t;
 inline constexpr Real MissingValue = 32767.0;
 inline constexpr int AutomaticSetting = 32767;
 
+// The length the library cuts most of its strings to (titles, labels, file
+// names, messages, lines of text), characters: one line of the text screen.
+inline constexpr std::size_t ShortStringLength = 80;
+
 // Fixed-size array counted from 1, for the tables that the library numbers
 // from 1 (LineStyles[8] is style 8, ClassCounts[1] is class 1).
 template <typename T, std::size_t N>

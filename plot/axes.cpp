@@ -34,8 +34,6 @@ AxisLayout RangeOf(Real lo, Real hi, Byte digits, Byte maxIntervals, bool minOnT
   return r;
 }
 
-int RoundInt(Real r) { return RoundToPixel(r); }
-
 // The label texts of the ticks, from the last tick downwards, as DrawAxes
 // writes them (before any suppression).
 template <typename Visit>
@@ -132,7 +130,7 @@ void SquareAdjust(AxisLayout& x, AxisLayout& y) {
 
 void DrawXTicks(const AxisLayout& x, int tailXPx) {
   ForEachTickLabel(x, [&](int k, std::string s) {
-    const int px = BoxRight - tailXPx - RoundInt(k * x.Step * XScale);
+    const int px = BoxRight - tailXPx - RoundToPixel(k * x.Step * XScale);
     // The last label gives way to the factor mark under the box's corner.
     if (k == 0 && HasFactor(x) && tailXPx < TextWidth(s) / 2 + 3 * CharWidth) s.clear();
     if (GridOn) {
@@ -154,7 +152,7 @@ void DrawYTicks(const AxisLayout& y, int tailYPx) {
   ForEachTickLabel(y, [&](int k, std::string s) {
     // The top label gives way to the mark above the axis when it would touch it.
     if (k == 0 && markAbove && CharHeight > tailYPx) s.clear();
-    const int py = BoxTop + tailYPx + RoundInt(k * y.Step * YScale);
+    const int py = BoxTop + tailYPx + RoundToPixel(k * y.Step * YScale);
     if (GridOn) {
       SetLineStyle(UserBitLn, LineStyles[9], NormWidth);
       Line(BoxLeft, py, BoxRight, py);
@@ -192,8 +190,8 @@ void DrawAxes() {
 
   if (SquarePlot) SquareAdjust(x, y);
 
-  const int tailYPx = RoundInt(y.Tail * YScale);
-  const int tailXPx = RoundInt(x.Tail * XScale);
+  const int tailYPx = RoundToPixel(y.Tail * YScale);
+  const int tailXPx = RoundToPixel(x.Tail * XScale);
 
   SetColor(AxisColor);
   SetLineStyle(SolidLn, 0, NormWidth);

@@ -16,7 +16,6 @@
 namespace lumaplot {
 namespace {
 
-constexpr std::size_t MaxPath = 80;
 constexpr int TallScreenMaxY = 349;  // from here on the status line is 1.5 cells high
 constexpr int AutoColor = 255;       // AxisColor / EditTextColor: fixed at start-up
 constexpr int DefaultEditTextColor = 14;
@@ -45,7 +44,7 @@ void OpenAdapter() {
     }
     WriteLine("Graphics error :" + GraphErrorMsg(result));
     WriteLine("Enter full path to BGI driver ([Ctrl]+[Break] - abort):");
-    DriverPath = ReadLine(MaxPath);
+    DriverPath = ReadLine(ShortStringLength);
     if (DriverPath.empty() && InputAtEnd()) {
       // Nobody can answer any more: the same as breaking off with Ctrl+Break.
       WriteLine("End of input: graphics start-up aborted.");

@@ -14,7 +14,7 @@ namespace {
 // infinity from a host hook would poison the limits and the axis arithmetic).
 bool Present(Real v) { return v != MissingValue && std::isfinite(v); }
 
-// Step 1 of both scans: with manual limits, both given means nothing to do;
+// Where both scans start: with manual limits, both given means nothing to do;
 // otherwise the given ones are kept to be put back at the end.
 struct ManualCopy {
   Real Min, Max;
@@ -24,13 +24,14 @@ bool BothManual(const Real& min, const Real& max) {
   return ManualLimits && min != MissingValue && max != MissingValue;
 }
 
-// Steps 6 and 7: the equality test comes before the manual limits are applied.
+// Where both scans end: the test for equal extremes comes before the manual
+// limits are applied.
 void CheckAndApplyManual(Real& min, Real& max, const ManualCopy& copy, const char* routine) {
-  if (min == max) NewError(true, routine, "", 6);
+  if (min == max) NewError(true, routine, "", ErrMaxEqualsMin);
   if (ManualLimits) {
     if (copy.Min != MissingValue) min = copy.Min;
     if (copy.Max != MissingValue) max = copy.Max;
-    if (min > max) NewError(true, routine, "", 7);
+    if (min > max) NewError(true, routine, "", ErrMinAboveMax);
   }
 }
 
@@ -135,23 +136,24 @@ std::int32_t RoundToStep(Real v, Byte m, int dir) {
   return n;
 }
 
-void Range(Real lo, Real hi, Real digits, Byte maxIntervals, bool minOnTick, bool maxOnTick,
-           Real& span, Real& step, Real& firstTick, Real& lastTick, Real& factor, Real& tail,
-           int& intervals) {
+namespace {
+
+// Range without its report: false where Range reports code 33.
+bool LayOutAxis(Real lo, Real hi, Real digits, Byte maxIntervals, bool minOnTick, bool maxOnTick,
+                Real& span, Real& step, Real& firstTick, Real& lastTick, Real& factor, Real& tail,
+                int& intervals) {
   static constexpr Byte NiceSteps[] = {1, 2, 5};
 
   const Real d = std::fabs(hi - lo);
   if (!(lo < hi) || !std::isfinite(d) || !std::isfinite(lo) || !std::isfinite(hi)) {
-    NewError(true, "Range", "", 33);
-    return;
+    return false;
   }
   const int e = DecExponent(d);
   Real u = Power(10, e + 1);
   // A span so small that its tick unit u / 100 is no normal real (below about
   // 1e-306) has no step the real type can hold: the ticks would collapse to 0.
   if (!(u / 100 >= std::numeric_limits<Real>::min())) {
-    NewError(true, "Range", "", 33);
-    return;
+    return false;
   }
   Real a = lo / u;
   Real b = hi / u;
@@ -189,8 +191,7 @@ void Range(Real lo, Real hi, Real digits, Byte maxIntervals, bool minOnTick, boo
     }
   }
   if (best == 0) {
-    NewError(true, "Range", "", 33);
-    return;
+    return false;
   }
 
   firstTick = bestL * bestFactor;
@@ -200,8 +201,7 @@ void Range(Real lo, Real hi, Real digits, Byte maxIntervals, bool minOnTick, boo
   span = lastTick - firstTick;
   // Ends near the largest real can round outward past it.
   if (!std::isfinite(span)) {
-    NewError(true, "Range", "", 33);
-    return;
+    return false;
   }
   intervals = static_cast<int>(std::round(span / step));
   if (!minOnTick) span = lastTick - lo;
@@ -211,6 +211,25 @@ void Range(Real lo, Real hi, Real digits, Byte maxIntervals, bool minOnTick, boo
   }
   factor = bestFactor;
   if (Power(10, 1 - digits) < step && step < Power(10, digits) - 1) factor = 1.0;
+  return true;
+}
+
+}  // namespace
+
+void Range(Real lo, Real hi, Real digits, Byte maxIntervals, bool minOnTick, bool maxOnTick,
+           Real& span, Real& step, Real& firstTick, Real& lastTick, Real& factor, Real& tail,
+           int& intervals) {
+  if (!LayOutAxis(lo, hi, digits, maxIntervals, minOnTick, maxOnTick, span, step, firstTick,
+                  lastTick, factor, tail, intervals)) {
+    NewError(true, "Range", "", ErrIllegalScaling);
+  }
+}
+
+bool RangeFits(Real lo, Real hi, Real digits, Byte maxIntervals, bool minOnTick, bool maxOnTick) {
+  Real span = 0, step = 0, firstTick = 0, lastTick = 0, factor = 0, tail = 0;
+  int intervals = 0;
+  return LayOutAxis(lo, hi, digits, maxIntervals, minOnTick, maxOnTick, span, step, firstTick,
+                    lastTick, factor, tail, intervals);
 }
 
 }  // namespace lumaplot

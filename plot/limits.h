@@ -68,4 +68,8 @@ void Range(Real lo, Real hi, Real digits, Byte maxIntervals, bool minOnTick, boo
            Real& span, Real& step, Real& firstTick, Real& lastTick, Real& factor, Real& tail,
            int& intervals);
 
+// True when Range(lo, hi, ...) lays out an axis, false where it would report
+// code 33: a host checks limits of its own before it plots.
+bool RangeFits(Real lo, Real hi, Real digits, Byte maxIntervals, bool minOnTick, bool maxOnTick);
+
 }  // namespace lumaplot

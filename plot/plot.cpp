@@ -14,10 +14,10 @@ namespace lumaplot {
 void Plot(const void* x, const void* y) {
   const std::int32_t colsX = NColX(x);
   const std::int32_t colsY = NColY(y);
-  if (colsY != colsX && colsX != 1) NewError(true, "Plot", "", 13);
+  if (colsY != colsX && colsX != 1) NewError(true, "Plot", "", ErrColumnCount);
   for (std::int32_t k = 1; k <= colsY; ++k) {
     const std::int32_t xc = colsX == 1 ? 1 : k;
-    if (NRowY(y, k) != NRowX(x, xc)) NewError(true, "Plot", "", 14);
+    if (NRowY(y, k) != NRowX(x, xc)) NewError(true, "Plot", "", ErrRowCount);
   }
 
   PlotX = x;

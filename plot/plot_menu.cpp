@@ -56,7 +56,7 @@ void AskFileName(const char* prompt, std::string& name) {
   AskLine(prompt, name, MenuAttr, HiliteAttr, FileNameLength, InputCancelled);
 }
 
-void ReportCannotRestore() { NewError(false, "Question", "", 12); }
+void ReportCannotRestore() { NewError(false, "Question", "", ErrCannotRestore); }
 
 bool GraphicTextIsEmpty() {
   for (int line = 1; line < TextLines; ++line) {
@@ -92,7 +92,7 @@ void EditLoop(MenuState& menu) {
         break;
       case SaveTextItem:
         if (GraphicTextIsEmpty()) {
-          NewError(false, "SaveText", "", 11);
+          NewError(false, "SaveText", "", ErrNoText);
         } else {
           AskFileName(SavePrompt, menu.TextFileName);
           if (!InputCancelled) SaveText(menu.TextFileName);
@@ -114,7 +114,8 @@ void LoadScreenItemChosen(MenuState& menu) {
     AskFileName(LoadPrompt, menu.ScreenFileName);
     lumaplot::ScreenFileName = menu.ScreenFileName;
     exists = FileExists(menu.ScreenFileName);
-    if (!exists && !InputCancelled) NewError(false, "LoadScreen", menu.ScreenFileName, 8);
+    if (!exists && !InputCancelled)
+      NewError(false, "LoadScreen", menu.ScreenFileName, ErrFileNotFound);
   } while (!exists && !InputCancelled);
   if (InputCancelled) return;
   LoadScreen();

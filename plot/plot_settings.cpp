@@ -9,10 +9,6 @@
 namespace lumaplot {
 namespace {
 
-constexpr std::size_t MaxLabel = 80;
-
-std::string Cut(const std::string& s) { return s.substr(0, MaxLabel); }
-
 bool BothGiven(Real a, Real b) { return a != MissingValue && b != MissingValue; }
 
 }  // namespace

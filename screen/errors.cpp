@@ -15,7 +15,6 @@
 namespace lumaplot {
 namespace {
 
-constexpr std::size_t MaxLine = 80;  // every line and message is cut here
 constexpr int TextScreenRow = 25;    // the text screen's last line
 constexpr int TextScreenWidth = 79;  // the line is padded to this many columns
 
@@ -56,8 +55,6 @@ constexpr std::array<const char*, LastErrorCode + 1> Messages = {
     "Sintax error in string \"#\"",
     "Illegal scaling parameters",
 };
-
-std::string Cut(const std::string& s) { return s.size() > MaxLine ? s.substr(0, MaxLine) : s; }
 
 // The line NewError shows for a code it accepts.
 std::string FormatLine(bool fatal, const std::string& procName, const std::string& param,

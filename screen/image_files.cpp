@@ -15,8 +15,6 @@
 namespace lumaplot {
 namespace {
 
-constexpr std::size_t MaxName = 80;
-
 struct StripGeometry {
   int Rows;            // R = (GetMaxY + 1) div 10
   std::uint16_t Size;  // ImageSize of one strip, S
@@ -127,7 +125,7 @@ bool LoadImageFile(const std::string& name) {
 bool ImageFileHeader::HasImageTag() const { return IsCountedTag(TagLength, Tag, ImageTag); }
 
 bool SaveScreen(const std::string& fileName) {
-  const std::string name = fileName.substr(0, MaxName);
+  const std::string name = Cut(fileName);
   if (StatusLineOn) StatusMessage(2, "Saving to " + name, MessageAttr);
   FullViewPort();
   const StripGeometry strips = Strips();
@@ -158,7 +156,7 @@ bool SaveScreen(const std::string& fileName) {
 
 void LoadScreen() {
   Redrawable = true;
-  const std::string name = ScreenFileName.substr(0, MaxName);
+  const std::string name = Cut(ScreenFileName);
   if (!FileExists(name)) {
     NewError(true, "LoadScreen", name, ErrFileNotFound);
     return;

@@ -10,8 +10,7 @@
 namespace lumaplot {
 namespace {
 
-constexpr std::size_t MaxText = 80;  // status-line texts are cut here
-constexpr char ItemMark = '$';       // separates the items of a menu bar
+constexpr char ItemMark = '$';  // separates the items of a menu bar
 
 int StatusTop() { return GetMaxY() - (StatusHeight - 1); }
 
@@ -22,7 +21,7 @@ struct MenuItems {
   std::vector<int> Columns;        // text column of item k, [k - 1]
 
   MenuItems(const std::string& title, const std::string& items) {
-    const std::string s = items.substr(0, MaxText);
+    const std::string s = Cut(items);
     std::vector<std::size_t> marks;
     for (std::size_t p = 0; p < s.size(); ++p) {
       if (s[p] == ItemMark) marks.push_back(p);
@@ -71,7 +70,7 @@ void StatusText(int col, const std::string& text, Byte attr) {
   FullViewPort();
   if (text.empty()) return;
   // Whatever runs past the right edge is clipped by the viewport.
-  const std::string shown = text.substr(0, MaxText);
+  const std::string shown = Cut(text);
   const int x = ColumnX(col);
   SetFillStyle(SolidFill, MapColor(attr / 16));
   Bar(x, StatusTop(), x + TextWidth(shown) - 1, GetMaxY());

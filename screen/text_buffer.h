@@ -3,6 +3,7 @@
 // one-line editor. Created by InitGraphMode, freed by CloseGraphics.
 #pragma once
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -14,11 +15,13 @@ inline constexpr char TabChar = '\t';  // marks an empty cell inside a line
 
 struct TextRecord {
   Byte Length;
-  char Chars[80];
+  char Chars[ShortStringLength];
 
-  std::string Text() const { return std::string(Chars, Length > 80 ? 80 : Length); }
+  std::string Text() const {
+    return std::string(Chars, std::min<std::size_t>(Length, sizeof Chars));
+  }
   void Assign(const std::string& s) {
-    Length = static_cast<Byte>(s.size() > 80 ? 80 : s.size());
+    Length = static_cast<Byte>(std::min(s.size(), sizeof Chars));
     std::memcpy(Chars, s.data(), Length);
   }
 };

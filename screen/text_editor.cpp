@@ -12,7 +12,7 @@
 namespace lumaplot {
 namespace {
 
-constexpr int MaxLineLength = 80;  // characters a TextBuffer line holds
+constexpr int MaxLineLength = sizeof(TextRecord::Chars);  // characters a TextBuffer line holds
 constexpr char EditorStatus[] = "   Line:     Col:      Ins                   ESC -Quit edit";
 constexpr int EscColumn = 46;   // where "ESC" stands in EditorStatus
 constexpr int ModeColumn = 24;  // "Ins" / "Owr"

@@ -15,7 +15,6 @@
 namespace lumaplot {
 namespace {
 
-constexpr std::size_t MaxName = 80;
 constexpr std::size_t RecordBytes = sizeof(TextRecord);  // 81
 constexpr Byte FillerByte = TabChar;
 constexpr int FieldLength = 20;  // the file-name field of the re-prompt
@@ -38,7 +37,7 @@ bool RecordsAreLines(const Byte* block, std::size_t records) {
 bool TextFileHeader::HasTextTag() const { return IsCountedTag(TagLength, Tag, TextTag); }
 
 bool SaveText(const std::string& fileName) {
-  const std::string name = fileName.substr(0, MaxName);
+  const std::string name = Cut(fileName);
   if (TextBuffer == nullptr) return false;  // no graphics mode, no text
   for (int r = 1; r < TextLines; ++r) {
     TextRecord& line = TextBuffer[r];
@@ -73,7 +72,7 @@ bool SaveText(const std::string& fileName) {
 }
 
 bool LoadText(const std::string& fileName) {
-  std::string name = fileName.substr(0, MaxName);
+  std::string name = Cut(fileName);
   if (TextBuffer == nullptr) return false;
   while (!FileExists(name)) {
     NewError(false, "LoadText", name, ErrFileNotFound);

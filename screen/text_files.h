@@ -17,12 +17,13 @@
 #include <string>
 
 #include "lumaplot/platform/types.h"
+#include "lumaplot/screen/text_buffer.h"
 
 namespace lumaplot {
 
 inline constexpr std::uint32_t TextFileHeaderSize = 7;
 inline constexpr char TextTag[] = "TEXT";
-inline constexpr int TextLineBytes = 80;  // block bytes per buffer line
+inline constexpr int TextLineBytes = sizeof(TextRecord::Chars);  // block bytes per buffer line
 // Text blocks of displays up to this many lines are understood; a larger one
 // is a damaged file.
 inline constexpr int MaxTextFileLines = 255;

@@ -12,17 +12,16 @@
 namespace lumaplot {
 namespace {
 
-constexpr std::size_t ShortString = 80;  // the usual string limit, characters
 constexpr std::size_t LongString = 255;  // the longest counted string, characters
 constexpr std::size_t LabelBuffer = 20;  // RealToText's fixed-notation buffer, characters
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
+}  // namespace
+
 std::string Cut(const std::string& s, std::size_t limit) {
   return s.size() > limit ? s.substr(0, limit) : s;
 }
-
-}  // namespace
 
 std::uint16_t GetKey(bool flush) {
   if (flush) {
@@ -37,8 +36,9 @@ std::uint16_t GetKey(bool flush) {
 void WaitKey() { GetKey(true); }
 
 std::string PadOrCut(const std::string& s, char fill, int len) {
-  const auto want = static_cast<std::size_t>(std::clamp(len, 0, static_cast<int>(ShortString)));
-  std::string r = Cut(s, ShortString);
+  const auto want =
+      static_cast<std::size_t>(std::clamp(len, 0, static_cast<int>(ShortStringLength)));
+  std::string r = Cut(s);
   r.resize(want, fill);
   return r;
 }
@@ -46,7 +46,7 @@ std::string PadOrCut(const std::string& s, char fill, int len) {
 std::string PadRight(const std::string& s, int len) { return PadOrCut(s, ' ', len); }
 
 std::string UpperStr(const std::string& s) {
-  std::string r = Cut(s, ShortString);
+  std::string r = Cut(s);
   // Only a..z: code page 437 letters above 127 stay as they are.
   for (char& c : r) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');

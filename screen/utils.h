@@ -3,6 +3,7 @@
 // exponents, file existence and a real power function.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -39,6 +40,8 @@ inline constexpr Real PowerZero = 1e-16;
 std::uint16_t GetKey(bool flush);
 void WaitKey();  // GetKey(true), key not returned
 
+// The first `limit` characters of s, all of s when it is shorter.
+std::string Cut(const std::string& s, std::size_t limit = ShortStringLength);
 std::string PadOrCut(const std::string& s, char fill, int len);
 std::string PadRight(const std::string& s, int len);
 std::string UpperStr(const std::string& s);

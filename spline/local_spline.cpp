@@ -12,17 +12,17 @@ Real ChordSlope(std::int32_t k1, std::int32_t k2) {
 // The slope at an interior knot is the right slope of one segment and the
 // left slope of the next: the last one is kept for the next segment of the
 // same curve (a curve starts at segment 1).
-std::int32_t keptKnot = 0;
-Real keptSlope = 0;
+std::int32_t KeptKnot = 0;
+Real KeptSlope = 0;
 
 // TangentSlope at knot k from knots k - 1, k, k + 1.
 Real KnotSlope(std::int32_t k) {
-  if (k != keptKnot) {
-    keptSlope =
+  if (k != KeptKnot) {
+    KeptSlope =
         TangentSlope(KnotX(k - 1), KnotY(k - 1), KnotX(k), KnotY(k), KnotX(k + 1), KnotY(k + 1));
-    keptKnot = k;
+    KeptKnot = k;
   }
-  return keptSlope;
+  return KeptSlope;
 }
 
 }  // namespace
@@ -47,7 +47,7 @@ Real LocalCubic(Real x) {
 
 SplineEvaluator LocalSegment(std::int32_t s) {
   const std::int32_t n = ValidCount;
-  if (s == 1) keptKnot = 0;
+  if (s == 1) KeptKnot = 0;
   Real left = 0;
   Real right = 0;
   if (n == 2) {

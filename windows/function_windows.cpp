@@ -167,6 +167,7 @@ void RunDPlot() {
 
   for (std::int32_t t = 2; t <= steps; ++t) {
     int k = 0;
+    bool stepsLeft = false;
     for (int wi = 1; wi <= WindowCount; ++wi) {
       const FunctionWindow& w = WindowTable[wi];
       LoadMapping(w);
@@ -178,6 +179,7 @@ void RunDPlot() {
         const std::int32_t f = w.Funcs[i];
         ++k;
         if (NRowY(nullptr, f) < t) continue;  // this curve has ended
+        stepsLeft = true;
         const std::optional<PixelPosition> p = FunctionPoint(t, f);
         if (!p) continue;
         if (HasLastPoint[k]) DrawWindowSegment(w, f, LastPosition[k], *p);
@@ -187,6 +189,9 @@ void RunDPlot() {
         HasLastPoint[k] = true;
       }
     }
+    // No curve had step t: none has a later one, unless its count fell while
+    // the run went on (a host's live data that ended), which ends it here.
+    if (!stepsLeft) break;
   }
   WindowCount = 0;
 }

@@ -84,7 +84,10 @@ void DPlot(WindowFunctionHook fx, WindowFunctionHook fy);
 // marker), MarkerColor. Segments are clipped to the window's box, markers to
 // the box widened by MarkerSize. A key pressed meanwhile: Esc asks
 // "Terminate Y/N ?" (Y stops and keeps what is drawn, N goes on), any other key
-// only redraws the message. Empties the window list.
+// only redraws the message. The run ends at the first step that no function
+// has (NRowY below t for every one): with fixed step counts that is after
+// the longest curve, and a host whose counts fall while the run goes on ends
+// it so. Empties the window list.
 void RunDPlot();
 
 }  // namespace lumaplot

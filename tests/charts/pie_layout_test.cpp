@@ -151,7 +151,9 @@ TEST(PieSumText, PlainForExponentsMinus6To6ElseScientificIn12Characters) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(PieSumText(c.Sum), c.Text) << c.Sum;
-    if (c.Text[0] == ' ') EXPECT_EQ(std::string(c.Text).size(), 12u);
+    if (c.Text[0] == ' ') {
+      EXPECT_EQ(std::string(c.Text).size(), 12u);
+    }
   }
 }
 

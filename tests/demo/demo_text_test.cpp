@@ -411,7 +411,9 @@ TEST(ShippedDemoFile, SectionsStandInTheTourOrderWithinTheLimits) {
     const DemoSection s = ReadDemoSection(in);
     EXPECT_EQ(s.Number, n);
     EXPECT_FALSE(s.Lines.empty());
-    if (!s.Lines.empty()) EXPECT_FALSE(s.Lines.front().empty());
+    if (!s.Lines.empty()) {
+      EXPECT_FALSE(s.Lines.front().empty());
+    }
   }
   EXPECT_FALSE(ReadDemoSection(in).MarkerFound);
 }

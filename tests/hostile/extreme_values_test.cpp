@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "hostile/hostile_support.h"
+#include "support/case_names.h"
 
 namespace lumaplot::hostile {
 namespace {
@@ -129,7 +130,7 @@ TEST_P(SpecialValue, EndsInItsErrorOrIsDrawn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Hostile, SpecialValue, ::testing::ValuesIn(SpecialCases()),
-                         [](const auto& info) { return CaseName(info.param); });
+                         [](const auto& test) { return CaseName(test.param); });
 
 // Pictures with a value that is no number equal those where it is missing:
 // a missing point (32767) in plots, splines and histograms, and in function
@@ -163,8 +164,8 @@ INSTANTIATE_TEST_SUITE_P(
         SameAs{{"special", "hist", "nan", "one"}, {"special", "hist", "32767", "one"}},
         SameAs{{"special", "dplot", "nan", "one"}, {"special", "dplot", "0", "repeat"}},
         SameAs{{"special", "dplot", "nan", "x"}, {"special", "dplot", "0", "repeat"}}),
-    [](const auto& info) {
-      std::string name = info.param.Args[1] + "_" + info.param.Args[2] + "_" + info.param.Args[3];
+    [](const auto& test) {
+      std::string name = test.param.Args[1] + "_" + test.param.Args[2] + "_" + test.param.Args[3];
       for (char& ch : name) {
         if (ch == '-') ch = 'm';
       }

@@ -20,11 +20,11 @@
 
 #include "lumaplot/platform/framebuffer.h"
 #include "lumaplot/platform/graph.h"
-#include "lumaplot/platform/png_writer.h"
 #include "lumaplot/plot/settings.h"
 #include "lumaplot/screen/errors.h"
 #include "lumaplot/screen/status_line.h"
 #include "support/child_process.h"
+#include "support/png_reader.h"
 
 namespace lumaplot::hostile {
 
@@ -33,9 +33,12 @@ using Bytes = std::vector<char>;
 
 // Key scripts of the main menu (items: Continue Edit Print SaveScreen
 // LoadScreen Restore) and of the file-name prompt, whose field starts with the
-// previous name (at most 20 characters): End, then Backspace over it.
+// previous name: Home, then Del as often as a line of text holds characters.
+// Del at the first column takes the character under the cursor and never
+// moves, so the field is empty whatever the previous name's length (Backspace
+// at the first column would wrap to the field's end).
 inline std::string TypeName(const std::string& name) {
-  return "End 20*Backspace \"" + name + "\" Enter";
+  return "Home " + std::to_string(ShortStringLength) + "*Del \"" + name + "\" Enter";
 }
 inline std::string SaveScreenKeys(const std::string& name) {
   return "3*Right Enter " + TypeName(name);
@@ -98,7 +101,7 @@ class HostileTest : public ::testing::Test {
     for (const auto& path : pictures) {
       RgbImage image;
       std::string error;
-      EXPECT_TRUE(ReadPng(path.string(), image, &error)) << error;
+      EXPECT_TRUE(testing::ReadPng(path.string(), image, &error)) << error;
       run.Snapshots.push_back(std::move(image));
     }
     return run;

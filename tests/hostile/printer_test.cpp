@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include "hostile/hostile_support.h"
+#include "support/case_names.h"
 
 namespace lumaplot::hostile {
 namespace {
@@ -37,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(Hostile, UnwritablePrinter,
                              PrinterPlace{"InAMissingDirectory", "nodir/LPT1.prn"},
                              // A read-only file system: not even root may append there.
                              PrinterPlace{"ReadOnlyFileSystem", "/proc/sys/kernel/ostype"}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         testing::NamedBy([](const auto& c) { return c.Name; }));
 
 TEST_F(HostileTest, APrinterFileInADirectoryThatMayNotBeWrittenIsNotReady) {
   if (RunningAsRoot()) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "hostile/hostile_support.h"
+#include "support/case_names.h"
 
 namespace lumaplot::hostile {
 namespace {
@@ -76,7 +77,7 @@ TEST_P(LongRangeString, IsRefusedOrSetsTheCurves) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Hostile, LongRangeString, ::testing::ValuesIn(RangeCases),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         testing::NamedBy([](const auto& c) { return c.Name; }));
 
 }  // namespace
 }  // namespace lumaplot::hostile

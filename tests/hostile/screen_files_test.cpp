@@ -12,6 +12,7 @@
 #include "lumaplot/screen/text_buffer.h"
 #include "lumaplot/screen/text_editor.h"
 #include "lumaplot/screen/text_files.h"
+#include "support/case_names.h"
 
 namespace lumaplot::hostile {
 namespace {
@@ -170,9 +171,9 @@ TEST_P(DamagedFile, IsRefusedAndTheScreenStaysAsItWas) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Hostile, DamagedFile, ::testing::ValuesIn(Damages()),
-                         [](const auto& info) {
-                           return std::string(info.param.Screen ? "Screen" : "Text") +
-                                  info.param.Name;
+                         [](const auto& test) {
+                           return std::string(test.param.Screen ? "Screen" : "Text") +
+                                  test.param.Name;
                          });
 
 TEST_F(HostileTest, AnUndamagedTextFileIsDrawnOverThePicture) {
@@ -248,7 +249,7 @@ TEST_P(DirectoryName, IsReportedAndTheDirectoryIsLeftAlone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Hostile, DirectoryName, ::testing::ValuesIn(DirectoryNames),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         testing::NamedBy([](const auto& c) { return c.Name; }));
 
 // A named pipe that nobody writes or reads: refused at once, never waited on.
 const std::vector<NamedPlace> PipeNames = {
@@ -272,7 +273,7 @@ TEST_P(PipeName, IsRefusedWithoutWaiting) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Hostile, PipeName, ::testing::ValuesIn(PipeNames),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         testing::NamedBy([](const auto& c) { return c.Name; }));
 
 TEST_F(HostileTest, UnreadableFilesAreReportedAsSuch) {
   if (RunningAsRoot()) {
@@ -293,6 +294,18 @@ TEST_F(HostileTest, UnreadableFilesAreReportedAsSuch) {
   EXPECT_GE(FindStatus(text, ExpectedErrorLine(
                                  "* Error * LoadText * Cannot read locked.txt: Permission denied")),
             0);
+}
+
+// The field starts with the previous name, the default or a long one; a name
+// as long as the field replaces it whole either way.
+TEST_F(HostileTest, ATypedFileNameReplacesThePreviousOneWhateverTheirLengths) {
+  const std::string fieldLong = "twenty_characters.sc";  // the field is 20 columns wide
+  const ProgramRun run =
+      RunHost({"plot"}, SaveScreenKeys(fieldLong) + " " + SaveScreenKeys("b.scr") + " Enter");
+  ExpectCleanEnd(run);
+  EXPECT_TRUE(fs::is_regular_file(Work() / fieldLong));
+  EXPECT_TRUE(fs::is_regular_file(Work() / "b.scr"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(Work()), fs::directory_iterator()), 2);
 }
 
 // [SECTION] Saves that fail keep what was there

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "support/case_names.h"
+
 namespace lumaplot {
 namespace {
 
@@ -71,7 +73,15 @@ INSTANTIATE_TEST_SUITE_P(Paths, ResolveTest,
                                            ResolveCase{"/PLAIN", ""},  // a file is no directory
                                            ResolveCase{"/plain/x", ""},
                                            ResolveCase{"/Alpha/gamma", ""},
-                                           ResolveCase{"/none/beta", ""}));
+                                           ResolveCase{"/none/beta", ""}),
+                         testing::NamedBy([](const ResolveCase& c) {
+                           std::string spelled;
+                           for (const char ch : std::string(c.Path))
+                             spelled += ch == '/'   ? " slash "
+                                        : ch == '.' ? " dot "
+                                                    : std::string(1, ch);
+                           return spelled;
+                         }));
 
 // A small directory lists its entries in the order they were made (a hashed
 // one in hash order): the same case variants made in two opposite orders give

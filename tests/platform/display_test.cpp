@@ -17,10 +17,11 @@
 #include "lumaplot/platform/graph.h"
 #include "lumaplot/platform/keyboard.h"
 #include "lumaplot/platform/palette_png.h"
-#include "lumaplot/platform/png_writer.h"
 #include "platform/pty_run.h"
+#include "support/case_names.h"
 #include "support/child_process.h"
 #include "support/framebuffer_compare.h"
+#include "support/png_reader.h"
 #include "support/x_display.h"
 
 // The children that start SDL's video on a display it cannot reach leave
@@ -33,6 +34,8 @@ namespace lumaplot {
 namespace {
 
 namespace fs = std::filesystem;
+
+using testing::ReadPng;
 
 constexpr Rgb Blue{0, 0, 0xAA};          // colour 1 of the default palette
 constexpr Rgb Red{0xAA, 0, 0};           // colour 4
@@ -299,7 +302,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NoWindowCase{"DummyDriverOnAStaleDisplay",
                                    {"DISPLAY=" + Stale, "SDL_VIDEODRIVER=dummy"},
                                    "SDL's \"dummy\" video driver shows no window"}),
-    [](const ::testing::TestParamInfo<NoWindowCase>& info) { return info.param.Name; });
+    testing::NamedBy([](const NoWindowCase& c) { return c.Name; }));
 
 // auto: no window that can be seen is headless (snapshots written, keys from
 // the terminal), said once in a line.

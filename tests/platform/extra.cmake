@@ -19,3 +19,8 @@ target_include_directories(platform_tests SYSTEM PRIVATE ${SDL2_INCLUDE_DIRS})
 target_compile_definitions(platform_tests PRIVATE
   LUMAPLOT_WINDOW_PROBE="$<TARGET_FILE:window_probe>"
   LUMAPLOT_DISPLAY_PROBE="$<TARGET_FILE:display_probe>")
+
+# The assertion tests expect assert() on when the build keeps it on.
+if(LUMAPLOT_ASSERTIONS)
+  target_compile_definitions(platform_tests PRIVATE LUMAPLOT_ASSERTIONS_EXPECTED=1)
+endif()

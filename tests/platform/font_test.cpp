@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "support/case_names.h"
 #include "support/child_process.h"
 #include "support/framebuffer_compare.h"
 
@@ -200,7 +201,10 @@ INSTANTIATE_TEST_SUITE_P(Characters, GlyphTest,
             #######.
             ........
             ........)"}),
-                         [](const auto& info) { return std::to_string(info.param.Code); });
+                         testing::NamedBy([](const GlyphCase& c) {
+                           const std::string what = c.What;
+                           return std::to_string(c.Code) + " " + what.substr(0, what.find(','));
+                         }));
 
 TEST(FontTest, TrianglesPointTheirWayAndDifferFromTheArrows) {
   EXPECT_GT(SetPixels(30, 4, 7), SetPixels(30, 0, 3));  // wide at the bottom: points up
@@ -267,6 +271,12 @@ std::string TempPath(const std::string& name) {
   return ::testing::TempDir() + "font_gen_" + std::to_string(::getpid()) + "_" + name;
 }
 
+// A file of the test's, removed when the test is done with it, however it ends.
+struct ScratchFile {
+  std::string Path;
+  ~ScratchFile() { std::remove(Path.c_str()); }
+};
+
 std::string WriteGz(const std::string& name, const std::vector<std::uint8_t>& bytes) {
   const std::string path = TempPath(name);
   gzFile f = gzopen(path.c_str(), "wb");
@@ -301,13 +311,13 @@ class FontGeneratorTest : public ::testing::TestWithParam<GeneratorCase> {};
 
 TEST_P(FontGeneratorTest, FailsLoudlyOnABadFontFile) {
   const GeneratorCase& c = GetParam();
-  const std::string font = c.Bytes.empty() ? TempPath("missing.psf.gz") : WriteGz(c.Name, c.Bytes);
-  const std::string out = TempPath(std::string(c.Name) + ".cpp");
-  const auto r = testing::RunProgram(GeneratorPath(), {font, out});
+  const ScratchFile font{c.Bytes.empty() ? TempPath("missing.psf.gz") : WriteGz(c.Name, c.Bytes)};
+  const ScratchFile out{TempPath(std::string(c.Name) + ".cpp")};
+  const auto r = testing::RunProgram(GeneratorPath(), {font.Path, out.Path});
   ASSERT_TRUE(r.Exited) << "generator " << GeneratorPath() << " did not run";
   EXPECT_NE(r.ExitStatus, 0);
   EXPECT_NE(r.Stderr.find(c.Message), std::string::npos) << r.Stderr;
-  EXPECT_FALSE(std::ifstream(out).good()) << "no output for a bad font";
+  EXPECT_FALSE(std::ifstream(out.Path).good()) << "no output for a bad font";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -320,22 +330,21 @@ INSTANTIATE_TEST_SUITE_P(
         GeneratorCase{"cut_glyphs", Psf1(8, true, 1000), "ends inside its glyphs"},
         GeneratorCase{"cut_table", Psf1(8, true, 4 + 2048 + 100), "Unicode table is cut short"},
         GeneratorCase{"few_code_points", Psf1(8, true), "no glyph for code page 437 characters"}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    testing::NamedBy([](const auto& c) { return c.Name; }));
 
 TEST(FontGeneratorRunTest, WritesTheTableFromTheConsoleFont) {
-  const std::string out = TempPath("good.cpp");
+  const ScratchFile out{TempPath("good.cpp")};
   const auto r =
-      testing::RunProgram(GeneratorPath(), {"/usr/share/consolefonts/Uni2-VGA8.psf.gz", out});
+      testing::RunProgram(GeneratorPath(), {"/usr/share/consolefonts/Uni2-VGA8.psf.gz", out.Path});
   ASSERT_TRUE(r.Exited);
   ASSERT_EQ(r.ExitStatus, 0) << r.Stderr;
-  std::ifstream in(out);
+  std::ifstream in(out.Path);
   std::stringstream text;
   text << in.rdbuf();
   EXPECT_NE(text.str().find("const std::uint8_t Font8x8[256][8] = {"), std::string::npos);
   // The heart row by row, as the library has it.
   EXPECT_NE(text.str().find("{0x6C, 0xFE, 0xFE, 0xFE, 0x7C, 0x38, 0x10, 0x00},   // 3\n"),
             std::string::npos);
-  std::remove(out.c_str());
 }
 
 }  // namespace

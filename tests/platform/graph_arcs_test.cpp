@@ -8,6 +8,7 @@
 
 #include "lumaplot/platform/framebuffer.h"
 #include "lumaplot/platform/graph.h"
+#include "support/case_names.h"
 #include "support/framebuffer_compare.h"
 
 namespace lumaplot {
@@ -93,7 +94,7 @@ TEST_P(CircleAspectTest, YRadiusFollowsTheAspectRatio) {
 INSTANTIATE_TEST_SUITE_P(Adapters, CircleAspectTest,
                          ::testing::Values(AdapterCase{"ega", 7292}, AdapterCase{"vga", 10000},
                                            AdapterCase{"cga", 4167}, AdapterCase{"hercules", 6444}),
-                         [](const auto& info) { return std::string(info.param.Adapter); });
+                         testing::NamedBy([](const auto& c) { return c.Adapter; }));
 
 class CircleTest : public ::testing::Test {
  protected:
@@ -242,7 +243,13 @@ INSTANTIATE_TEST_SUITE_P(Angles, PieAngleTest,
                                            AngleCase{45, 405, {0, 90, 180, 270}, {}},
                                            AngleCase{100, 260, {180, 120, 240}, {0, 90, 270, 45}},
                                            AngleCase{200, 340, {270, 210, 330}, {0, 90, 180}},
-                                           AngleCase{30, 30, {}, {0, 90, 180, 270}}));
+                                           AngleCase{30, 30, {}, {0, 90, 180, 270}}),
+                         testing::NamedBy([](const AngleCase& c) {
+                           const auto degrees = [](int a) {
+                             return (a < 0 ? "minus" : "") + std::to_string(a < 0 ? -a : a);
+                           };
+                           return "From" + degrees(c.Start) + "To" + degrees(c.End);
+                         }));
 
 TEST_F(PieSliceTest, SectorUsesTheFillPatternWithBackgroundZeroBits) {
   SetBkColor(1);

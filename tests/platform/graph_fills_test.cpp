@@ -7,6 +7,7 @@
 
 #include "lumaplot/platform/framebuffer.h"
 #include "lumaplot/platform/graph.h"
+#include "support/case_names.h"
 #include "support/framebuffer_compare.h"
 
 namespace lumaplot {
@@ -107,7 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
             "#1111111\n11111111\n11111111\n11111111\n1111#111\n11111111\n11111111\n11111111"},
         PatternCase{
             CloseDotFill,
-            "#111#111\n11111111\n11#111#1\n11111111\n#111#111\n11111111\n11#111#1\n11111111"}));
+            "#111#111\n11111111\n11#111#1\n11111111\n#111#111\n11111111\n11#111#1\n11111111"}),
+    testing::NamedBy([](const PatternCase& c) { return "Pattern" + std::to_string(c.Pattern); }));
 
 TEST_F(FillTest, TheTwelvePatternsAreDistinct) {
   std::set<std::string> seen;

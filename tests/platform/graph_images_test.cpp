@@ -9,6 +9,7 @@
 
 #include "lumaplot/platform/framebuffer.h"
 #include "lumaplot/platform/graph.h"
+#include "support/case_names.h"
 #include "support/framebuffer_compare.h"
 
 namespace lumaplot {
@@ -116,9 +117,14 @@ TEST_P(PutOpTest, CombinesImageAndScreen) {
   EXPECT_EQ(GetPixel(4, 7), 5);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ops, PutOpTest,
-                         ::testing::Values(OpCase{CopyPut, 3}, OpCase{XorPut, 6}, OpCase{OrPut, 7},
-                                           OpCase{AndPut, 1}, OpCase{NotPut, 12}));
+INSTANTIATE_TEST_SUITE_P(
+    Ops, PutOpTest,
+    ::testing::Values(OpCase{CopyPut, 3}, OpCase{XorPut, 6}, OpCase{OrPut, 7}, OpCase{AndPut, 1},
+                      OpCase{NotPut, 12}),
+    testing::NamedBy([](const OpCase& c) {
+      static const char* const names[] = {"CopyPut", "XorPut", "OrPut", "AndPut", "NotPut"};
+      return names[c.Op];
+    }));
 
 TEST_F(ImageTest, PutImageIsClippedToTheViewport) {
   const std::vector<std::uint8_t> b = Image(10, 10, 9);

@@ -13,6 +13,7 @@
 #include "lumaplot/platform/framebuffer.h"
 #include "lumaplot/platform/graph.h"
 #include "lumaplot/platform/recording.h"
+#include "support/case_names.h"
 #include "support/framebuffer_compare.h"
 
 namespace lumaplot {
@@ -100,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(Shapes, LineArtTest,
                                  ..#.....
                                  ...#....
                                  ...#....)"}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         testing::NamedBy([](const auto& c) { return c.Name; }));
 
 TEST_F(LineTest, ClippedLineEqualsTheUnclippedOneMaskedToTheViewport) {
   std::mt19937 rng(12345);
@@ -327,7 +328,12 @@ INSTANTIATE_TEST_SUITE_P(Styles, LineStyleTest,
                                            StyleCase{CenterLn, "######...####..."},
                                            StyleCase{DashedLn, "#####...#####..."},
                                            // The user pattern is only taken with UserBitLn.
-                                           StyleCase{UserBitLn, "################"}));
+                                           StyleCase{UserBitLn, "################"}),
+                         testing::NamedBy([](const StyleCase& c) {
+                           static const char* const names[] = {"SolidLn", "DottedLn", "CenterLn",
+                                                               "DashedLn", "UserBitLn"};
+                           return names[c.Style];
+                         }));
 
 TEST_F(LineTest, ThickLinesAreThreePixelsAcrossTheirDirection) {
   SetLineStyle(SolidLn, 0, ThickWidth);

@@ -4,12 +4,14 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <string>
 
 #include "lumaplot/platform/environment.h"
 #include "lumaplot/platform/framebuffer.h"
 #include "lumaplot/platform/graph.h"
+#include "support/case_names.h"
 #include "support/child_process.h"
 #include "support/framebuffer_compare.h"
 
@@ -61,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(Adapters, AdapterTest,
                                            AdapterCase{"cga", CGA, CGAHi, 639, 199, 1},
                                            AdapterCase{"hercules", HercMono, HercMonoHi, 719, 347,
                                                        1}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         testing::NamedBy([](const auto& c) { return c.Name; }));
 
 TEST(GraphModeTest, EgaIsTheDefaultAdapter) {
   ::unsetenv("LUMAPLOT_ADAPTER");
@@ -100,6 +102,13 @@ TEST(GraphModeTest, DriverPathMustNameADirectoryWhateverItsLetterCase) {
   std::string pattern = ::testing::TempDir() + "lumaplot_bgi_XXXXXX";
   ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
   const std::string base = pattern;
+  struct RemovedAtEnd {  // however the test ends
+    std::string Dir;
+    ~RemovedAtEnd() {
+      std::error_code ignored;
+      std::filesystem::remove_all(Dir, ignored);
+    }
+  } removed{base};
   ASSERT_EQ(::mkdir((base + "/drivers").c_str(), 0700), 0);
   const std::string file = base + "/file";
   std::FILE* f = std::fopen(file.c_str(), "w");
@@ -211,7 +220,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RgbCase{4, {0xAA, 0, 0}}, RgbCase{7, {0xAA, 0xAA, 0xAA}},
                       RgbCase{20, {0xAA, 0x55, 0}}, RgbCase{8, {0, 0, 0x55}},
                       RgbCase{0x24, {0xFF, 0, 0}}, RgbCase{56, {0x55, 0x55, 0x55}},
-                      RgbCase{62, {0xFF, 0xFF, 0x55}}, RgbCase{63, {0xFF, 0xFF, 0xFF}}));
+                      RgbCase{62, {0xFF, 0xFF, 0x55}}, RgbCase{63, {0xFF, 0xFF, 0xFF}}),
+    testing::NamedBy([](const RgbCase& c) { return "Value" + std::to_string(c.Value); }));
 
 TEST(PaletteTest, SixteenColourAdaptersStartWithTheStandardPaletteAndTakeANewOne) {
   OpenTestScreen("ega");

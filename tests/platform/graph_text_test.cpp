@@ -125,7 +125,7 @@ TEST_F(TextTest, TextIsClippedPixelByPixelToTheViewport) {
   EXPECT_TRUE(GlyphAt(630, 340, 'X', 1, 15, 0));
   for (int r = 0; r < 8; ++r) {  // the first two columns of 'Y' at the screen's right edge
     for (int col = 0; col < 2; ++col) {
-      const bool set = (Font8x8['Y'][r] << col) & 0x80;
+      const bool set = (Font8x8[static_cast<unsigned char>('Y')][r] << col) & 0x80;
       EXPECT_EQ(GetPixel(38 + col, 40 + r), set ? 15 : 0) << col << "," << r;
     }
   }

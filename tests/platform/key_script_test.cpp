@@ -9,6 +9,7 @@
 #include "lumaplot/platform/graph.h"
 #include "lumaplot/platform/keyboard.h"
 #include "lumaplot/platform/pc_keys.h"
+#include "support/case_names.h"
 #include "support/child_process.h"
 
 namespace lumaplot {
@@ -73,7 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"2*+F1", {T(0x3B00), T(0x3B00)}},
         ParseCase{"Enter after:5 +Esc Down", {K(13), A(5), T(27), K(0x5000)}},
         ParseCase{"after:0 3*+\"x y\"",
-                  {A(0), T('x'), T(' '), T('y'), T('x'), T(' '), T('y'), T('x'), T(' '), T('y')}}));
+                  {A(0), T('x'), T(' '), T('y'), T('x'), T(' '), T('y'), T('x'), T(' '), T('y')}}),
+    testing::NamedBy([](const ParseCase& c) { return testing::SpelledCaseName(c.Script); }));
 
 TEST(KeyScriptParse, AutoIsTheWholeScript) {
   KeyScript script;
@@ -118,7 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"+a after:5",
                 "bad key script token: after:5 (after:N must be followed by a +token)"},
         BadCase{"3*after:2 +a", "bad key script token: 3*after:2 (after:N cannot be repeated)"},
-        BadCase{"Enter auto", "bad key script token: auto (auto must be the whole script)"}));
+        BadCase{"Enter auto", "bad key script token: auto (auto must be the whole script)"}),
+    testing::NamedBy([](const BadCase& c) { return testing::SpelledCaseName(c.Script); }));
 
 // A token that is no key says what a token may be, as the settings do.
 const std::string ValidTokens =

@@ -18,6 +18,7 @@
 #include "lumaplot/platform/pc_keys.h"
 #include "lumaplot/platform/terminal_keys.h"
 #include "platform/pty_run.h"
+#include "support/case_names.h"
 #include "support/child_process.h"
 
 namespace lumaplot {
@@ -171,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(Scripts, ScriptUsedUp,
                                                         ResetKeyboard();
                                                       },
                                                       0}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         testing::NamedBy([](const auto& c) { return c.Name; }));
 
 // [SECTION] Key sources from the environment
 
@@ -276,8 +277,10 @@ INSTANTIATE_TEST_SUITE_P(
                      "1",
                      {PcEsc, '1'}},
         TerminalCase{"\x1b[99~\x1b[Zq", {'q'}},  // unknown sequences dropped
-        TerminalCase{"\xc3\xa9\xe2\x96\x91\xe2\x82\xac",
-                     {0x82, 0xB0}}));  // é, light shade; no euro
+        TerminalCase{"\xc3\xa9\xe2\x96\x91\xe2\x82\xac", {0x82, 0xB0}}),
+    testing::NamedBy([](const TerminalCase& c) {
+      return testing::SpelledCaseName(c.Bytes);
+    }));  // é, light shade; no euro
 
 TEST(TerminalDecoding, ASequenceCutOffWaitsForItsRest) {
   std::vector<std::uint16_t> keys;

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "lumaplot/platform/program.h"
+#include "support/case_names.h"
 #include "support/child_process.h"
 
 namespace lumaplot {
@@ -84,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, PrinterNotReady,
                          ::testing::Values(NotReadyCase{"InAMissingDirectory",
                                                         "missing/printer.prn"},
                                            NotReadyCase{"ADirectory", "a-directory"}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         testing::NamedBy([](const auto& c) { return c.Name; }));
 
 TEST_F(PrinterPort, OnlyTheFirstPortHasAPrinter) {
   // Ports on either side of 1 and far from it: "not ready", and nothing is

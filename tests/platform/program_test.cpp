@@ -12,6 +12,7 @@
 
 #include "lumaplot/platform/display.h"
 #include "lumaplot/platform/environment.h"
+#include "support/case_names.h"
 #include "support/child_process.h"
 #include "support/framebuffer_compare.h"
 
@@ -35,7 +36,10 @@ TEST_P(EndProgramStatus, EndsWithItAndFlushesWhatWasWritten) {
   EXPECT_EQ(result.Stderr, "to stderr");
 }
 
-INSTANTIATE_TEST_SUITE_P(Statuses, EndProgramStatus, ::testing::Values(0, 3));
+INSTANTIATE_TEST_SUITE_P(Statuses, EndProgramStatus, ::testing::Values(0, 3),
+                         testing::NamedBy([](int status) {
+                           return "Status" + std::to_string(status);
+                         }));
 
 // [SECTION] Settings
 
@@ -165,7 +169,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadSettingCase{"LUMAPLOT_SEED", "-1", [] { SeedSetting(); },
                        "LUMAPLOT_SEED: bad seed \"-1\" (a whole number 0..4294967295)"},
         BadSettingCase{"LUMAPLOT_SEED", "4294967296", [] { SeedSetting(); },
-                       "LUMAPLOT_SEED: bad seed \"4294967296\" (a whole number 0..4294967295)"}));
+                       "LUMAPLOT_SEED: bad seed \"4294967296\" (a whole number 0..4294967295)"}),
+    testing::NamedBy([](const BadSettingCase& c) {
+      return std::string(c.Setting) + " " + c.Value;
+    }));
 
 }  // namespace
 }  // namespace lumaplot

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "lumaplot/platform/pc_keys.h"
+#include "support/case_names.h"
 
 namespace lumaplot::display {
 namespace {
@@ -48,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
         // AltGr (right Alt, or Ctrl with it) types characters.
         KeyCase{"AltGrXIsText", SDLK_x, KMOD_RALT, 0},
         KeyCase{"CtrlAltGrQIsText", SDLK_q, KMOD_LCTRL | KMOD_RALT, 0}),
-    [](const ::testing::TestParamInfo<KeyCase>& info) { return info.param.Name; });
+    testing::NamedBy([](const KeyCase& c) { return c.Name; }));
 
 std::vector<std::uint16_t> Typed;
 void Type(std::uint16_t code) { Typed.push_back(code); }

@@ -19,8 +19,9 @@
 #include <sstream>
 #include <thread>
 
-#include "lumaplot/platform/png_writer.h"
+#include "support/case_names.h"
 #include "support/child_process.h"
+#include "support/png_reader.h"
 
 // Last: Xlib's macros (None, Status, True ...) would break the headers above.
 #include <X11/Xlib.h>
@@ -33,6 +34,8 @@ namespace lumaplot {
 namespace {
 
 namespace fs = std::filesystem;
+
+using testing::ReadPng;
 using Clock = std::chrono::steady_clock;
 constexpr auto Patience = std::chrono::seconds(20);
 
@@ -490,7 +493,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"ClientKilledDuringPolls", Fault::ClientKilled, true},
                       FaultCase{"WindowDestroyedAtAWait", Fault::WindowDestroyed, false},
                       FaultCase{"WindowDestroyedDuringPolls", Fault::WindowDestroyed, true}),
-    [](const ::testing::TestParamInfo<FaultCase>& info) { return info.param.Name; });
+    testing::NamedBy([](const FaultCase& c) { return c.Name; }));
 
 }  // namespace
 }  // namespace lumaplot

@@ -11,6 +11,7 @@
 #include "lumaplot/screen/range_strings.h"
 #include "lumaplot/screen/utils.h"
 #include "plot/plot_test_support.h"
+#include "support/case_names.h"
 
 namespace lumaplot {
 namespace {
@@ -39,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(Tables, StartUpTableTest,
                                            StartCase{"MarkerTypes", &MarkerTypes, "1..16", 16},
                                            StartCase{"CurveWidths", &CurveWidths, "1", 3},
                                            StartCase{"FillPatterns", &FillPatterns, "2..11,1", 11}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         testing::NamedBy([](const auto& c) { return c.Name; }));
 
 TEST(CurveAttributes, StartUpValuesThroughTheHooks) {
   const struct {
@@ -126,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SetterCase{"CurveWidths", SetCurveWidths, DefaultCurveWidth, 3},
                       SetterCase{"MarkerTypes", SetMarkerTypes, DefaultMarkerType, 16},
                       SetterCase{"FillPatterns", SetFillPatterns, DefaultFillPattern, 11}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    testing::NamedBy([](const auto& c) { return c.Name; }));
 
 TEST(CurveAttributes, ABadValueStringBeforeGraphicsModeEndsOnTheTextScreen) {
   const auto result = testing::RunEnding([] {

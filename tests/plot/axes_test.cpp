@@ -12,6 +12,7 @@
 #include "lumaplot/plot/settings.h"
 #include "lumaplot/screen/status_line.h"
 #include "plot_test_support.h"
+#include "support/case_names.h"
 
 namespace lumaplot {
 namespace {
@@ -45,7 +46,7 @@ class AxesTest : public ::testing::Test {
   }
 };
 
-TEST_F(AxesTest, DefaultLayoutOfTheDocumentedExample) {
+TEST_F(AxesTest, DefaultLayoutOfAnAxisFrom0_3To7_3) {
   Limits(0.3, 7.3, -0.87, 0.93);
   DrawAxes();
   EXPECT_EQ(BoxTop, WinTop + 16);
@@ -346,7 +347,11 @@ TEST_P(SquareTest, OneUnitHasTheSameLengthOnBothAxesAndTheKeptEndStays) {
 
 INSTANTIATE_TEST_SUITE_P(AllFourCases, SquareTest,
                          ::testing::Values(SquareCase{0, 1}, SquareCase{0, 0}, SquareCase{1, 1},
-                                           SquareCase{1, 0}));
+                                           SquareCase{1, 0}),
+                         testing::NamedBy([](const SquareCase& c) {
+                           return std::string(c.AdjustX ? "AdjustX" : "AdjustY") +
+                                  (c.KeepMin ? "KeepMin" : "KeepMax");
+                         }));
 
 TEST_F(AxesTest, AutomaticAspectFollowsTheAdapterPixelShape) {
   Limits(0, 8, 0, 1);

@@ -10,6 +10,7 @@
 #include "lumaplot/platform/keyboard.h"
 #include "lumaplot/screen/utils.h"
 #include "plot/plot_test_support.h"
+#include "support/case_names.h"
 
 namespace lumaplot {
 namespace {
@@ -45,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(Hooks, DefaultHookTest,
                                            HookCase{"NRowY", [] { DefaultNRowY(&data, 1); }},
                                            HookCase{"GetMX", [] { DefaultGetMX(&data, 1, 1); }},
                                            HookCase{"GetMY", [] { DefaultGetMY(&data, 1, 1); }}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         testing::NamedBy([](const auto& c) { return c.Name; }));
 
 TEST(DataAddress, GivesTheAddressOfTheHostData) {
   int value = 5;

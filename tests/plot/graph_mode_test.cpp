@@ -16,6 +16,7 @@
 #include "lumaplot/screen/text_buffer.h"
 #include "lumaplot/screen/utils.h"
 #include "plot/plot_test_support.h"
+#include "support/case_names.h"
 
 namespace lumaplot {
 namespace {
@@ -85,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(Adapters, InitGraphModeTest,
                                            AdapterCase{"cga", CGA, 639, 199, 9, 190, 24, true},
                                            AdapterCase{"hercules", HercMono, 719, 347, 9, 338, 43,
                                                        true}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         testing::NamedBy([](const auto& c) { return c.Name; }));
 
 TEST(InitGraphMode, KeepsSettingsTheHostChose) {
   AxisColor = 4;

@@ -109,7 +109,7 @@ void ExpectNear(Real actual, Real expected, const char* what) {
   EXPECT_NEAR(actual, expected, 1e-9 * std::max(1.0, std::fabs(expected))) << what;
 }
 
-TEST(Range, DocumentedLayouts) {
+TEST(Range, LaysOutTypicalAxes) {
   const RangeCase cases[] = {
       {"0.3..7.3", 0.3, 7.3, 8, true, true, 0, 8, 1, 8, 8, 0, 1},
       {"0.3..7.3, 20 intervals", 0.3, 7.3, 20, true, true, 0, 7.5, 0.5, 15, 7.5, 0, 1},

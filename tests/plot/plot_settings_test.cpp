@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "lumaplot/screen/status_line.h"
 #include "lumaplot/screen/utils.h"
 #include "plot/plot_test_support.h"
+#include "support/case_names.h"
 
 namespace lumaplot {
 namespace {
@@ -55,6 +57,18 @@ inline void PrintTo(const AxisCase& c, std::ostream* os) {
   *os << c.XMinV << "," << c.YMinV << "," << c.XMaxV << "," << c.YMaxV;
 }
 
+// "X_0_to_10_Y_minus1_to_1", automatic limits as "auto".
+std::string AxisCaseName(const AxisCase& c) {
+  const auto limit = [](Real v) -> std::string {
+    if (v == MissingValue) return "auto";
+    std::ostringstream text;
+    text << (v < 0 ? -v : v);
+    return (v < 0 ? "minus" : "") + text.str();
+  };
+  return "X " + limit(c.XMinV) + " to " + limit(c.XMaxV) + " Y " + limit(c.YMinV) + " to " +
+         limit(c.YMaxV);
+}
+
 class AxisAcceptedTest : public ::testing::TestWithParam<AxisCase> {};
 
 TEST_P(AxisAcceptedTest, StoresTheLimits) {
@@ -74,7 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(AxisCase{0, -1, 10, 1, true}, AxisCase{5, Auto, Auto, Auto, true},
                       AxisCase{Auto, Auto, Auto, 3, true}, AxisCase{Auto, Auto, Auto, Auto, false},
                       AxisCase{40000, 2, Auto, 5, true},  // a pair with one automatic end
-                      AxisCase{-1e300, -2, 1e300, -1, true}));
+                      AxisCase{-1e300, -2, 1e300, -1, true}),
+    testing::NamedBy(AxisCaseName));
 
 class AxisRefusedTest : public ::testing::TestWithParam<AxisCase> {};
 
@@ -92,7 +107,8 @@ TEST_P(AxisRefusedTest, IsFatalInvalidBorders) {
 INSTANTIATE_TEST_SUITE_P(Limits, AxisRefusedTest,
                          ::testing::Values(AxisCase{5, Auto, 5, Auto, false},
                                            AxisCase{6, 0, 5, 1, false}, AxisCase{0, 3, 1, 3, false},
-                                           AxisCase{Auto, 2, Auto, -2, false}));
+                                           AxisCase{Auto, 2, Auto, -2, false}),
+                         testing::NamedBy(AxisCaseName));
 
 TEST(Axis, FourAutomaticLimitsReturnToAutomaticScaling) {
   Axis(0, 0, 1, 1);
@@ -130,8 +146,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CellCase{2, 2, 4, 320, 169, 639, 337}, CellCase{2, 2, 1, 0, 0, 319, 168},
                       CellCase{2, 2, 2, 320, 0, 639, 168}, CellCase{2, 2, 3, 0, 169, 319, 337},
                       CellCase{1, 1, 1, 0, 0, 639, 337}, CellCase{3, 1, 2, 0, 112, 639, 223},
-                      CellCase{1, 3, 3, 426, 0, 638, 337},
-                      CellCase{255, 255, 255, 508, 0, 509, 0}));
+                      CellCase{1, 3, 3, 426, 0, 638, 337}, CellCase{255, 255, 255, 508, 0, 509, 0}),
+    testing::NamedBy([](const CellCase& c) {
+      return std::to_string(c.Rows) + "x" + std::to_string(c.Cols) + " cell " +
+             std::to_string(c.Index);
+    }));
 
 TEST(SubPlot, DrawsNothing) {
   InitGraphMode();
@@ -165,7 +184,11 @@ TEST_P(SubPlotRefusedTest, IsFatalInvalidWindowNumber) {
 INSTANTIATE_TEST_SUITE_P(Cells, SubPlotRefusedTest,
                          ::testing::Values(BadCellCase{2, 2, 5}, BadCellCase{2, 2, 0},
                                            BadCellCase{0, 0, 0}, BadCellCase{0, 5, 1},
-                                           BadCellCase{3, 0, 2}));
+                                           BadCellCase{3, 0, 2}),
+                         testing::NamedBy([](const BadCellCase& c) {
+                           return std::to_string(c.Rows) + "x" + std::to_string(c.Cols) + " cell " +
+                                  std::to_string(c.Index);
+                         }));
 
 // [SECTION] Modes
 

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <png.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -22,6 +21,7 @@
 #include "lumaplot/plot/data_hooks.h"
 #include "lumaplot/plot/settings.h"
 #include "support/child_process.h"
+#include "support/png_reader.h"
 
 namespace lumaplot::testing {
 
@@ -112,15 +112,11 @@ inline std::vector<std::uint8_t> ScreenRgb() {
 
 // A PNG file as RGB; empty when it cannot be read.
 inline std::vector<std::uint8_t> ReadPngRgb(const std::string& path, int& width, int& height) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
-  image.format = PNG_FORMAT_RGB;
-  std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return {};
-  width = int(image.width);
-  height = int(image.height);
-  return rgb;
+  RgbImage image;
+  if (!ReadPng(path, image)) return {};
+  width = image.Width;
+  height = image.Height;
+  return std::move(image.Pixels);
 }
 
 // [SECTION] Premature end

@@ -17,6 +17,7 @@
 #include "lumaplot/screen/status_line.h"
 #include "lumaplot/screen/text_buffer.h"
 #include "lumaplot/screen/utils.h"
+#include "support/case_names.h"
 #include "support/child_process.h"
 
 namespace lumaplot {
@@ -74,7 +75,11 @@ INSTANTIATE_TEST_SUITE_P(
                  ("* Fatal error * 32 * DefAttr * Sintax error in string \"" + std::string(80, 'z'))
                      .substr(0, 80)},
         LineCase{false, std::string(100, 'n'), "", 4,
-                 ("* Error * 4 * " + std::string(100, 'n')).substr(0, 80)}));
+                 ("* Error * 4 * " + std::string(100, 'n')).substr(0, 80)}),
+    testing::NamedBy([](const LineCase& c) {
+      return (c.Fatal ? "Fatal" : "Error") + std::to_string(c.Code) + " " + c.Proc.substr(0, 12) +
+             (c.Param.size() >= 80 ? " long" : "");
+    }));
 
 TEST(ErrorText, HasAMessageForCodes1To33Only) {
   EXPECT_EQ(ErrorText(0), "");

@@ -18,6 +18,7 @@
 #include "lumaplot/screen/run_length.h"
 #include "lumaplot/screen/utils.h"
 #include "screen_files_support.h"
+#include "support/case_names.h"
 #include "support/child_process.h"
 
 namespace lumaplot {
@@ -105,7 +106,8 @@ TEST_P(ImageRoundTripTest, LoadGivesTheSavedScreenBackPixelForPixel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Adapters, ImageRoundTripTest,
-                         ::testing::Values("ega", "vga", "cga", "hercules"));
+                         ::testing::Values("ega", "vga", "cga", "hercules"),
+                         testing::NamedBy([](const char* adapter) { return adapter; }));
 
 struct LayoutCase {
   const char* Adapter;
@@ -153,7 +155,7 @@ TEST_P(ImageLayoutTest, HeaderAndTenStripsOfTheScreensRows) {
 INSTANTIATE_TEST_SUITE_P(Adapters, ImageLayoutTest,
                          ::testing::Values(LayoutCase{"ega", 35, EGA, EGAHi},
                                            LayoutCase{"hercules", 34, HercMono, HercMonoHi}),
-                         [](const auto& info) { return std::string(info.param.Adapter); });
+                         testing::NamedBy([](const auto& c) { return c.Adapter; }));
 
 TEST(SaveScreen, TheSavedPictureHoldsItsSavingMessage) {
   StartGraphics();
@@ -323,7 +325,7 @@ INSTANTIATE_TEST_SUITE_P(
                       return WithStrip(s, 10, Cut(s[9], s[9].size() / 2));
                     },
                     9}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    testing::NamedBy([](const auto& c) { return c.Name; }));
 
 TEST(LoadScreen, AFileOfAnotherDisplayShowsError10) {
   StartGraphics();

@@ -14,6 +14,7 @@
 #include "lumaplot/screen/status_line.h"
 #include "lumaplot/screen/utils.h"
 #include "screen_files_support.h"
+#include "support/case_names.h"
 
 namespace lumaplot {
 namespace {
@@ -87,12 +88,13 @@ TEST_P(DensityTest, SelectsTheBitImageMode) {
   EXPECT_STREAM(Printed(), ExpectedStream(job));
 }
 
-INSTANTIATE_TEST_SUITE_P(Densities, DensityTest,
-                         ::testing::Values(DensityCase{6, 6}, DensityCase{1, 1},  // ESC "L"
-                                           DensityCase{0, 4}, DensityCase{5, 4}, DensityCase{7, 4},
-                                           DensityCase{8, 1}, DensityCase{13, 6}, DensityCase{2, 2},
-                                           DensityCase{3, 3}, DensityCase{4, 4},
-                                           DensityCase{255, 3}));
+INSTANTIATE_TEST_SUITE_P(
+    Densities, DensityTest,
+    ::testing::Values(DensityCase{6, 6}, DensityCase{1, 1},  // ESC "L"
+                      DensityCase{0, 4}, DensityCase{5, 4}, DensityCase{7, 4}, DensityCase{8, 1},
+                      DensityCase{13, 6}, DensityCase{2, 2}, DensityCase{3, 3}, DensityCase{4, 4},
+                      DensityCase{255, 3}),
+    testing::NamedBy([](const DensityCase& c) { return "Density" + std::to_string(c.Density); }));
 
 TEST_F(PrintingTest, ColumnBytesOfKnownPixelsAndTheirInverse) {
   ClearDevice();
@@ -207,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, PrintBreakTest,
                                        true},
                              BreakCase{"OtherKey", "Enter after:3 +x", EgaBands, true},
                              BreakCase{"EscYesAtTheLastBand", "Enter after:42 +Esc y", 42, false}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         testing::NamedBy([](const auto& c) { return c.Name; }));
 
 // [SECTION] The column bytes
 

@@ -11,6 +11,7 @@
 
 #include "lumaplot/platform/keyboard.h"
 #include "lumaplot/screen/utils.h"
+#include "support/case_names.h"
 #include "support/child_process.h"
 
 namespace lumaplot {
@@ -48,6 +49,49 @@ std::vector<int> Join(std::vector<int> a, const std::vector<int>& b) {
   return a;
 }
 
+// A range string as a test name, every sign spelled: "1..3,3*9" is
+// 1_to_3_comma_3_times_9, "  " is blank_blank.
+std::string RangeName(const std::string& text) {
+  std::string spelled;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text.compare(i, 2, "..") == 0) {
+      spelled += " to ";
+      ++i;
+      continue;
+    }
+    switch (text[i]) {
+      case '.':
+        spelled += " dot ";
+        break;
+      case ',':
+        spelled += " comma ";
+        break;
+      case '-':
+        spelled += " minus ";
+        break;
+      case '+':
+        spelled += " plus ";
+        break;
+      case '*':
+        spelled += " times ";
+        break;
+      case '$':
+        spelled += " dollar ";
+        break;
+      case ' ':
+        spelled += " blank ";
+        break;
+      case '\t':
+        spelled += " tab ";
+        break;
+      default:
+        spelled += text[i];
+        break;
+    }
+  }
+  return testing::CaseName(spelled);
+}
+
 struct ListCase {
   const char* Text;
   int MaxValue;
@@ -82,7 +126,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ListCase{"-1..2", 15, Sequence(15, 2)},  // 255 lowered to 15
                       ListCase{"+7", 15, {7}}, ListCase{"-32768", 255, {0}},
                       ListCase{"32767", 255, {255}},
-                      ListCase{"1..3,10..8", 15, {1, 2, 3, 10, 9, 8}}));
+                      ListCase{"1..3,10..8", 15, {1, 2, 3, 10, 9, 8}}),
+    testing::NamedBy([](const ListCase& c) {
+      return RangeName(c.Text) + "_max" + std::to_string(c.MaxValue);
+    }));
 
 // Lists hold at most 100 values; later items are still read.
 TEST(DefAttrCap, ListsStopAt100Values) {
@@ -133,7 +180,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SyntaxCase{"$10", "$10"}, SyntaxCase{"1e3", "1e3"},
                       SyntaxCase{"12345678901", "1234567890"},  // cut to 10 first
                       SyntaxCase{"1*2*3", "2*3"}, SyntaxCase{"4..2*3", "2*3"},
-                      SyntaxCase{"1..16,1..x", "x"}));
+                      SyntaxCase{"1..16,1..x", "x"}),
+    testing::NamedBy([](const SyntaxCase& c) { return RangeName(c.Text); }));
 
 RangeTable Filled(Byte v) {
   RangeTable t;
@@ -183,7 +231,10 @@ INSTANTIATE_TEST_SUITE_P(
                       // 0, then 1 and 2; 500 is 244 (low byte) and -1 is 255: outside, not
                       // written, but each uses up its value in turn.
                       AssignCase{"0..2,500,-1,5", "1..5", {{1, 2}, {2, 3}, {5, 1}}},
-                      AssignCase{"1..100", "0*5", {}}));  // no value: nothing to assign
+                      AssignCase{"1..100", "0*5", {}}),
+    testing::NamedBy([](const AssignCase& c) {
+      return RangeName(c.Indices) + "_set_" + RangeName(c.Values);
+    }));  // no value: nothing to assign
 
 // Any string of up to 255 characters gives a table or error 32: never a crash,
 // a hang or a write outside the table (the sanitizer build watches the writes).

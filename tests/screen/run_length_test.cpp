@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "support/case_names.h"
+
 namespace lumaplot {
 namespace {
 
@@ -91,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
         PackCase{"FEBeforeFF", Bytes{0xFE, 0xFE, 0xFF}, Bytes{0xFE, 0xFE, 1, 0xFF}},
         // Pairs grow by half: the largest packed form.
         PackCase{"Pairs", B("aabbccd"), Bytes{'a', 'a', 1, 'b', 'b', 1, 'c', 'c', 1, 'd'}}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    testing::NamedBy([](const auto& c) { return c.Name; }));
 
 TEST(PackRuns, LeavesTheMarkerInTheSourcesLastByte) {
   struct Case {
@@ -200,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Cat(Cat(Cat(Bytes{1, 1, 255}, Bytes{2, 2, 255}), Bytes{3, 3, 255}), Bytes{4}),
                     700},
         HostileCase{"OneByteNoRoom", Bytes{5}, 0}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    testing::NamedBy([](const auto& c) { return c.Name; }));
 
 TEST(UnpackRuns, TruncatedBlocksNeverGiveTheBlockBack) {
   std::mt19937 rng(99);

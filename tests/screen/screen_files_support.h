@@ -4,7 +4,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <png.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +19,7 @@
 #include "lumaplot/plot/settings.h"
 #include "lumaplot/screen/status_line.h"
 #include "support/framebuffer_compare.h"
+#include "support/png_reader.h"
 
 namespace lumaplot::testing {
 
@@ -175,17 +175,13 @@ struct RgbPicture {
 };
 
 inline RgbPicture ReadPng(const std::string& path) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
   RgbPicture picture;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return picture;
-  image.format = PNG_FORMAT_RGB;
-  std::vector<png_byte> raw(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, raw.data(), 0, nullptr)) return picture;
-  picture.Width = static_cast<int>(image.width);
-  picture.Height = static_cast<int>(image.height);
-  for (std::size_t i = 0; i + 2 < raw.size(); i += 3)
-    picture.Pixels.push_back({raw[i], raw[i + 1], raw[i + 2]});
+  RgbImage image;
+  if (!ReadPng(path, image)) return picture;
+  picture.Width = image.Width;
+  picture.Height = image.Height;
+  for (int y = 0; y < image.Height; ++y)
+    for (int x = 0; x < image.Width; ++x) picture.Pixels.push_back(image.At(x, y));
   return picture;
 }
 

@@ -10,13 +10,15 @@
 
 #include "lumaplot/platform/framebuffer.h"
 #include "lumaplot/platform/graph.h"
-#include "lumaplot/platform/png_writer.h"
 #include "lumaplot/plot/settings.h"
 #include "lumaplot/screen/errors.h"
 #include "lumaplot/screen/status_line.h"
+#include "support/png_reader.h"
 
 namespace lumaplot {
 namespace {
+
+using testing::ReadPng;
 
 std::string Scratch(const std::string& name) {
   return (std::filesystem::temp_directory_path() /

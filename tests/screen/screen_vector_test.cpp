@@ -11,6 +11,7 @@
 #include "lumaplot/platform/graph.h"
 #include "lumaplot/screen/screen_pdf.h"
 #include "lumaplot/screen/screen_svg.h"
+#include "support/case_names.h"
 #include "support/framebuffer_compare.h"
 #include "support/vector_render.h"
 
@@ -122,9 +123,7 @@ TEST_P(ScreenVectorTest, LinesKeepTheirWidthsAndEdgesAtFourTimesTheSize) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, ScreenVectorTest, ::testing::ValuesIn(Formats),
-                         [](const ::testing::TestParamInfo<Format>& info) {
-                           return std::string(info.param.Name);
-                         });
+                         testing::NamedBy([](const Format& c) { return c.Name; }));
 
 }  // namespace
 }  // namespace lumaplot

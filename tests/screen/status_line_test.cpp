@@ -16,6 +16,7 @@
 #include "lumaplot/plot/settings.h"
 #include "lumaplot/screen/errors.h"
 #include "lumaplot/screen/utils.h"
+#include "support/case_names.h"
 #include "support/child_process.h"
 
 namespace lumaplot {
@@ -106,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
                       MenuKeysCase{"+Right +Right Enter", 1},       // typed ahead: discarded
                       MenuKeysCase{"Right +Right Enter", 2},
                       MenuKeysCase{"Right Right Alt-X n Enter", 1},  // redrawn on item 1
-                      MenuKeysCase{"Alt-X x Enter N Left Enter", 6}));
+                      MenuKeysCase{"Alt-X x Enter N Left Enter", 6}),
+    testing::NamedBy([](const MenuKeysCase& c) { return testing::SpelledCaseName(c.Keys); }));
 
 TEST_F(StatusLineTest, MenuBarAfterAltXAndNoShowsTheMenuAgain) {
   UseKeyScript("Right Alt-X N Enter");
@@ -152,12 +154,12 @@ TEST_P(AskYesNoTest, OnlyYAndNAnswer) {
   EXPECT_EQ(AskYesNo("Save picture Y/N ?"), GetParam().Answer);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, AskYesNoTest,
-                         ::testing::Values(AnswerCase{"y", true}, AnswerCase{"Y", true},
-                                           AnswerCase{"n", false}, AnswerCase{"N", false},
-                                           AnswerCase{"Enter Esc y", true},
-                                           AnswerCase{"Enter Esc Space Left x n", false},
-                                           AnswerCase{"+y N", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Keys, AskYesNoTest,
+    ::testing::Values(AnswerCase{"y", true}, AnswerCase{"Y", true}, AnswerCase{"n", false},
+                      AnswerCase{"N", false}, AnswerCase{"Enter Esc y", true},
+                      AnswerCase{"Enter Esc Space Left x n", false}, AnswerCase{"+y N", false}),
+    testing::NamedBy([](const AnswerCase& c) { return testing::SpelledCaseName(c.Keys); }));
 
 TEST_F(StatusLineTest, AskYesNoShowsThePromptInMenuColours) {
   UseKeyScript("y");
@@ -280,15 +282,17 @@ TEST_P(MapColorTest, MapsForTheDriverFamily) {
   EXPECT_EQ(MapColor(static_cast<std::int16_t>(GetParam().Color)), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Drivers, MapColorTest,
-                         ::testing::Values(MapCase{EGA, 0, 0}, MapCase{EGA, 9, 9},
-                                           MapCase{VGA, 14, 14}, MapCase{EGA64, 6, 6},
-                                           MapCase{CGA, 0, 0}, MapCase{CGA, 9, -1},
-                                           MapCase{CGA, 1, -1}, MapCase{MCGA, 15, -1},
-                                           MapCase{HercMono, 0, 0}, MapCase{HercMono, 12, -1},
-                                           MapCase{ATT400, 2, -1}, MapCase{EGAMono, 0, 0},
-                                           MapCase{EGAMono, 2, 3}, MapCase{EGAMono, 14, 15},
-                                           MapCase{EGAMono, 3, 3}, MapCase{EGAMono, 9, 9}));
+INSTANTIATE_TEST_SUITE_P(
+    Drivers, MapColorTest,
+    ::testing::Values(MapCase{EGA, 0, 0}, MapCase{EGA, 9, 9}, MapCase{VGA, 14, 14},
+                      MapCase{EGA64, 6, 6}, MapCase{CGA, 0, 0}, MapCase{CGA, 9, -1},
+                      MapCase{CGA, 1, -1}, MapCase{MCGA, 15, -1}, MapCase{HercMono, 0, 0},
+                      MapCase{HercMono, 12, -1}, MapCase{ATT400, 2, -1}, MapCase{EGAMono, 0, 0},
+                      MapCase{EGAMono, 2, 3}, MapCase{EGAMono, 14, 15}, MapCase{EGAMono, 3, 3},
+                      MapCase{EGAMono, 9, 9}),
+    testing::NamedBy([](const MapCase& c) {
+      return "Driver" + std::to_string(c.Driver) + "Colour" + std::to_string(c.Color);
+    }));
 
 TEST(StatusLineTwoColour, CgaMenuBarIsLightTextOnBlackWhenHighlighted) {
   setenv("LUMAPLOT_ADAPTER", "cga", 1);

@@ -12,6 +12,7 @@
 #include "lumaplot/screen/text_files.h"
 #include "lumaplot/screen/utils.h"
 #include "screen_files_support.h"
+#include "support/case_names.h"
 
 namespace lumaplot {
 namespace {
@@ -82,7 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
                       MoveCase{"a b c Home End", 1, 4}, MoveCase{"Down End", 2, 1},
                       MoveCase{"9*Right x Home End", 1, 11}, MoveCase{"80*a Up End", 2, 1},
                       // Backspace is Left, then Delete.
-                      MoveCase{"a b c Backspace", 1, 3}, MoveCase{"Ins a b Home", 1, 1}));
+                      MoveCase{"a b c Backspace", 1, 3}, MoveCase{"Ins a b Home", 1, 1}),
+    testing::NamedBy([](const MoveCase& c) { return testing::SpelledCaseName(c.Keys); }));
 
 // [SECTION] What the line holds
 
@@ -126,7 +128,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TypeCase{"79*Right a b", Tabs(79) + "a", "b"},
                       // Keys without an action, and characters the editor does not take.
                       TypeCase{"a F1 Tab PgUp PgDn Alt-A b", "ab"}, TypeCase{"a ░ ║ ▀ b", "ab"},
-                      TypeCase{"é α ■", "\x82\xE0\xFE"}, TypeCase{"Space ~", " ~"}));
+                      TypeCase{"é α ■", "\x82\xE0\xFE"}, TypeCase{"Space ~", " ~"}),
+    testing::NamedBy([](const TypeCase& c) { return testing::SpelledCaseName(c.Keys); }));
 
 // A text file may hold a line whose length takes in tabs after its last
 // character (empty cells, like those of a line typed beyond its end). Del
@@ -347,7 +350,10 @@ INSTANTIATE_TEST_SUITE_P(
                       AskCase{"Left x Enter", "", "x", false},
                       AskCase{"Left x Enter", "ab", "abx", false},
                       AskCase{"25*y Enter", "", "yyyyyyyyyyyyyyyyyyyy", false},
-                      AskCase{"Down Up Home Enter", "f", "f", false}));
+                      AskCase{"Down Up Home Enter", "f", "f", false}),
+    testing::NamedBy([](const AskCase& c) {
+      return testing::SpelledCaseName(std::string(c.Keys) + " over " + c.Start);
+    }));
 
 TEST_F(AskLineTest, ShowsThePromptAndTheNameInTheField) {
   UseKeyScript("Enter");

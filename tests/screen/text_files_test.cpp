@@ -19,6 +19,7 @@
 #include "lumaplot/screen/text_editor.h"
 #include "lumaplot/screen/utils.h"
 #include "screen_files_support.h"
+#include "support/case_names.h"
 #include "support/child_process.h"
 
 namespace lumaplot {
@@ -194,7 +195,8 @@ TEST_P(TextHeightTest, FillsTheLinesThisDisplayHas) {
 INSTANTIATE_TEST_SUITE_P(Displays, TextHeightTest,
                          ::testing::Values(HeightCase{"vga", 59, 42},  // taller: the rest dropped
                                            HeightCase{"cga", 24, 23},  // shorter: the rest emptied
-                                           HeightCase{"ega", 43, 42}));
+                                           HeightCase{"ega", 43, 42}),
+                         testing::NamedBy([](const HeightCase& c) { return c.SavedOn; }));
 
 TEST_F(TextFilesTest, ABlockOf81LinesOrMoreEndsInsideTheRecords) {
   // 100 lines: 8000 bytes, 98 whole records and the start of a 99th.
@@ -304,7 +306,7 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const Bytes&) {
                       return TextFile(Bytes{'a', 'x', 'x', 'z'});
                     }}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    testing::NamedBy([](const auto& c) { return c.Name; }));
 
 // Damaged copies of a good file, at random: a refused one leaves the text as
 // it was; whatever is accepted holds lines of at most 80 characters.

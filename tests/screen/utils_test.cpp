@@ -28,7 +28,7 @@ struct RealToTextCase {
 
 TEST(RealToText, ShortLabelText) {
   const RealToTextCase cases[] = {
-      // The documented results.
+      // Up to six significant digits, cut, not rounded.
       {123.456, "123.456"},
       {1234.5678, "1234.56"},  // cut, not rounded
       {12345.678, "12345.6"},

@@ -137,14 +137,14 @@ TEST(PlotSpline, ReturnsFromThePlotMenuOnContinue) {
 
 // [SECTION] State put back
 
-int markerCalls = 0;
-int styleCalls = 0;
+int MarkerCalls = 0;
+int StyleCalls = 0;
 Byte CountedMarker(std::int32_t n) {
-  ++markerCalls;
+  ++MarkerCalls;
   return DefaultMarkerType(n);
 }
 Byte CountedStyle(std::int32_t n) {
-  ++styleCalls;
+  ++StyleCalls;
   return DefaultCurveStyle(n);
 }
 
@@ -156,7 +156,7 @@ TEST(PlotSpline, PutsBackHooksAndStateAndReleasesEveryBlock) {
     const std::uint32_t free = LargestFreeBlock();
     MarkerType = CountedMarker;
     CurveStyle = CountedStyle;
-    markerCalls = styleCalls = 0;
+    MarkerCalls = StyleCalls = 0;
     HoldPlot = hold;
     const HostColumns x = Columns({{0, 1, 2, 3}});
     const HostColumns y = Columns({{0, 1, 0, 1}, {1, 0, 1, 0}});
@@ -176,8 +176,8 @@ TEST(PlotSpline, PutsBackHooksAndStateAndReleasesEveryBlock) {
     EXPECT_EQ(Redrawable, !hold);
     // The host's marker hook is asked in the marker pass only, its style hook
     // in the line pass only: once per curve each.
-    EXPECT_EQ(markerCalls, 2);
-    EXPECT_EQ(styleCalls, 2);
+    EXPECT_EQ(MarkerCalls, 2);
+    EXPECT_EQ(StyleCalls, 2);
     EXPECT_EQ(LargestFreeBlock(), free);
     for (int c = 1; c <= MaxSplineCurves; ++c) {
       EXPECT_EQ(SplineXPoints[c], nullptr);
@@ -190,9 +190,9 @@ TEST(PlotSpline, PutsBackHooksAndStateAndReleasesEveryBlock) {
 
 // A redraw replays the stored points: the host's data are read by the marker
 // pass only, and the picture is the same.
-int dataReads = 0;
+int DataReads = 0;
 Real CountedElement(const void* d, std::int32_t row, std::int32_t col) {
-  ++dataReads;
+  ++DataReads;
   return testing::HostElement(d, row, col);
 }
 
@@ -206,12 +206,12 @@ TEST(DrawSplines, RedrawsFromTheStoreWithoutRecomputing) {
   DrawSplines();
   const Framebuffer first = testing::ScreenCopy();
   GetMX = GetMY = CountedElement;
-  dataReads = 0;
+  DataReads = 0;
   ClearDevice();
   DrawSplines();
   EXPECT_TRUE(FramebuffersEqual(testing::ScreenCopy(), first, "spline_redraw"));
   // FirstValidPoint, then X and Y of every row.
-  EXPECT_LE(dataReads, 2 + 2 * 4);
+  EXPECT_LE(DataReads, 2 + 2 * 4);
   ReleaseSplines();
 }
 

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "support/child_process.h"
+#include "support/png_reader.h"
 
 namespace lumaplot::testing {
 namespace {

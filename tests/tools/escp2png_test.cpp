@@ -7,12 +7,14 @@
 #include "lumaplot/platform/printer_port.h"
 #include "lumaplot/screen/printing.h"
 #include "printout.h"
+#include "support/png_reader.h"
 #include "tools_test_support.h"
 
 namespace lumaplot {
 namespace {
 
 using testing::Bytes;
+using testing::ReadPng;
 using testing::RunTool;
 using testing::ToolScratch;
 

@@ -6,12 +6,14 @@
 #include "lumaplot/platform/framebuffer.h"
 #include "lumaplot/screen/image_files.h"
 #include "lumaplot/screen/run_length.h"
+#include "support/png_reader.h"
 #include "tools_test_support.h"
 
 namespace lumaplot {
 namespace {
 
 using testing::Bytes;
+using testing::ReadPng;
 using testing::RunTool;
 using testing::ToolScratch;
 

@@ -31,18 +31,18 @@ using testing::ExpectSameEnding;
 
 // [SECTION] Host functions that log their calls
 
-std::vector<std::string> calls;
-std::vector<std::int32_t> stepsOf(17, 0);  // steps of function f, from NRowY
+std::vector<std::string> HostCalls;
+std::vector<std::int32_t> FunctionSteps(17, 0);  // steps of function f, from NRowY
 
-std::int32_t StepsOf(const void*, std::int32_t f) { return stepsOf.at(f); }
+std::int32_t StepsOf(const void*, std::int32_t f) { return FunctionSteps.at(f); }
 
 // A short diagonal walk per function, drawn near the middle of a window.
 Real LoggedX(std::int32_t t, std::int32_t f) {
-  calls.push_back("X" + std::to_string(t) + "," + std::to_string(f));
+  HostCalls.push_back("X" + std::to_string(t) + "," + std::to_string(f));
   return 0.1 * t + 0.01 * f;
 }
 Real LoggedY(std::int32_t t, std::int32_t f) {
-  calls.push_back("Y" + std::to_string(t) + "," + std::to_string(f));
+  HostCalls.push_back("Y" + std::to_string(t) + "," + std::to_string(f));
   return 0.05 * t - 0.02 * f;
 }
 
@@ -62,7 +62,7 @@ void Start() {
   InitGraphMode();
   StatusLineOn = false;
   NRowY = StepsOf;
-  calls.clear();
+  HostCalls.clear();
 }
 
 // [SECTION] InitWindow
@@ -188,7 +188,7 @@ TEST(DPlot, WithoutWindowsIsRefused) {
   ExpectSameEnding(
       [] {
         Start();
-        stepsOf[1] = 3;
+        FunctionSteps[1] = 3;
         InitWindow(0, -1, 1, 1, {1});
         DPlot(LoggedX, LoggedY);
         DPlot(LoggedX, LoggedY);
@@ -196,7 +196,7 @@ TEST(DPlot, WithoutWindowsIsRefused) {
       Reported("DPlot", ErrWindowsNotInitialised, [] {
         StatusLineOn = false;
         NRowY = StepsOf;
-        stepsOf[1] = 3;
+        FunctionSteps[1] = 3;
         InitWindow(0, -1, 1, 1, {1});
         DPlot(LoggedX, LoggedY);
       }));
@@ -204,10 +204,10 @@ TEST(DPlot, WithoutWindowsIsRefused) {
 
 // Two windows sharing function 3; functions with 3, 1, 2 and 0 steps.
 void DefineOrderWindows() {
-  stepsOf[1] = 3;
-  stepsOf[2] = 1;
-  stepsOf[3] = 2;
-  stepsOf[4] = 0;
+  FunctionSteps[1] = 3;
+  FunctionSteps[2] = 1;
+  FunctionSteps[3] = 2;
+  FunctionSteps[4] = 0;
   SubPlot(1, 2, 1);
   InitWindow(0, -1, 1, 1, {3, 1});
   SubPlot(1, 2, 2);
@@ -226,7 +226,7 @@ TEST(DPlot, CallOrderStartPointsAndSlots) {
       "X2,1", "Y2,1", "X2,3", "Y2,3", "X2,3", "Y2,3",
       // Step 3: function 1 only.
       "X3,1", "Y3,1"};
-  EXPECT_EQ(calls, expected);
+  EXPECT_EQ(HostCalls, expected);
   EXPECT_EQ(WindowCount, 0);
   EXPECT_FALSE(Redrawable);
   EXPECT_EQ(FuncX, LoggedX);
@@ -267,11 +267,11 @@ TEST(DPlot, PausingAndStopping) {
     const auto result = testing::RunInChild([&] {
       Start();
       UseKeyScript(c.Keys);
-      stepsOf[1] = 6;
+      FunctionSteps[1] = 6;
       SetMarkerTypes("1", "12");
       InitWindow(0, -1, 1, 1, {1});
       DPlot(LoggedX, LoggedY);
-      std::printf("%zu %d %d\n", calls.size(), WindowCount, CurvePixels(WindowTable[1]) > 0);
+      std::printf("%zu %d %d\n", HostCalls.size(), WindowCount, CurvePixels(WindowTable[1]) > 0);
     });
     ASSERT_TRUE(result.ReturnedNormally) << result.Stdout << result.Stderr;
     std::size_t n = 0;
@@ -299,7 +299,7 @@ Real PathY(std::int32_t t, std::int32_t) {
 
 TEST(DPlot, AttributesAreReadForEverySegment) {
   Start();
-  stepsOf[1] = 5;
+  FunctionSteps[1] = 5;
   SetCurveColors("1", "2");
   SetMarkerTypes("1", "0");
   GridOn = false;
@@ -325,7 +325,7 @@ Real OutAndBackY(std::int32_t t, std::int32_t) { return t == 2 ? 10.0 : 0.0; }
 // a curve coming back is drawn again, the entering segment included.
 TEST(DPlot, ClipsSegmentsToTheBoxAndMarkersToTheWidenedBox) {
   Start();
-  stepsOf[1] = 4;
+  FunctionSteps[1] = 4;
   SetCurveColors("1", "5");
   SetMarkerColors("1", "6");
   SetMarkerTypes("1", "12");
@@ -368,7 +368,7 @@ Real FarY(std::int32_t t, std::int32_t) { return t == 2 ? 0.3 + 1000 : 0.3; }
 // rounding, and no gap along it.
 TEST(DPlot, SegmentsToFarPointsKeepTheirTrueSlope) {
   Start();
-  stepsOf[1] = 3;  // out and back
+  FunctionSteps[1] = 3;  // out and back
   SetCurveColors("1", "5");
   SetMarkerTypes("1", "0");
   GridOn = false;
@@ -419,7 +419,7 @@ Real FirstStepY(std::int32_t t, std::int32_t) {
 TEST(DPlot, ACurveWhoseFirstStepIsNoNumberStartsAtItsSecond) {
   auto draw = [](int noNumber) {
     Start();
-    stepsOf[1] = 5;
+    FunctionSteps[1] = 5;
     SetCurveColors("1", "5");
     SetMarkerColors("1", "6");
     SetMarkerTypes("1", "12");
