@@ -142,17 +142,31 @@ TEST_F(ReplaceFileTest, DevicesAndPipesAreWrittenInPlaceWithoutWaiting) {
 
 // A file the user may write in a directory that takes no new names: written
 // in place. Root passes every permission check, so as root the attempt runs
-// as nobody.
+// as nobody, in a directory of root's right under /tmp (the test's own
+// temporary directory is not open to others).
 TEST_F(ReplaceFileTest, AFileInADirectoryThatTakesNoNewNamesIsWrittenInPlace) {
-  const fs::path file = dir_ / "plot.png";
-  Put(file, "old");
   const bool root = ::geteuid() == 0;
   const uid_t nobody = 65534;
+  fs::path dir = dir_;
+  struct Removed {
+    fs::path Dir;
+    ~Removed() {
+      std::error_code ignored;
+      if (!Dir.empty()) fs::remove_all(Dir, ignored);
+    }
+  } removed;
+  if (root) {
+    std::string pattern = "/tmp/lumaplot-replace-nobody-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir = removed.Dir = pattern;
+    ASSERT_EQ(::chmod(dir.c_str(), 0755), 0);
+  }
+  const fs::path file = dir / "plot.png";
+  Put(file, "old");
   if (root) {
     ASSERT_EQ(::chown(file.c_str(), nobody, nobody), 0);
-    ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
   } else {
-    ASSERT_EQ(::chmod(dir_.c_str(), 0555), 0);
+    ASSERT_EQ(::chmod(dir.c_str(), 0555), 0);
   }
   const testing::ChildResult r = testing::RunInChild([&] {
     if (root && (::setgid(nobody) != 0 || ::setuid(nobody) != 0)) ::_exit(2);
