@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <array>
+#include <bit>
 #include <cstring>
 #include <memory>
 
@@ -54,8 +55,22 @@ void PackRow(const std::uint8_t* pixels, int width, std::uint8_t* row) {
   constexpr int PerByte = 8 / Depth;
   constexpr unsigned Mask = (1u << Depth) - 1;
   const int whole = width / PerByte;
-  if constexpr (Depth == 4) {  // the 16-colour adapters: a loop the compiler vectorises
-    for (int i = 0; i < whole; ++i)
+  if constexpr (Depth == 4) {  // the 16-colour adapters
+    int i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+      // Eight pixels a word (the compiler does not vectorise the byte loop at
+      // -O2): each pair of indices becomes one byte in its 16-bit lane, and the
+      // lanes are closed up.
+      for (; i + 4 <= whole; i += 4) {
+        std::uint64_t v;
+        std::memcpy(&v, pixels + 2 * i, 8);
+        v = ((v & 0x000F000F000F000Fu) << 4) | ((v >> 8) & 0x000F000F000F000Fu);
+        v = (v | (v >> 8)) & 0x0000FFFF0000FFFFu;
+        const auto packed = static_cast<std::uint32_t>(v | (v >> 16));
+        std::memcpy(row + i, &packed, 4);
+      }
+    }
+    for (; i < whole; ++i)
       row[i] = static_cast<std::uint8_t>((pixels[2 * i] << 4) | (pixels[2 * i + 1] & 15));
   } else {
     for (int i = 0; i < whole; ++i) {
