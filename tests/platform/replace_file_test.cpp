@@ -62,14 +62,17 @@ constexpr Durability Durabilities[] = {Durability::Cached, Durability::Synced};
 const char* NameOf(Durability d) { return d == Durability::Cached ? "Cached" : "Synced"; }
 
 // Root passes every permission check: what another user meets is tried as
-// nobody, in a directory of root's own under /tmp (the fixture's directory is
-// not open to others).
+// nobody, in a directory of root's own under /tmp itself (the fixture's
+// directory, and the temporary directory the tests are given, are not open to
+// others).
 constexpr uid_t Nobody = 65534;
 bool RunningAsRoot() { return ::geteuid() == 0; }
 
 class ReplaceFileTest : public ::testing::Test {
  protected:
-  void SetUp() override { dir_ = MakeDirectory("lumaplot-replace-XXXXXX", 0700); }
+  void SetUp() override {
+    dir_ = MakeDirectory(fs::temp_directory_path() / "lumaplot-replace-XXXXXX", 0700);
+  }
   void TearDown() override {
     for (const fs::path& dir : made_) {
       ::chmod(dir.c_str(), 0755);
@@ -77,8 +80,8 @@ class ReplaceFileTest : public ::testing::Test {
       fs::remove_all(dir, ignored);
     }
   }
-  fs::path MakeDirectory(const std::string& pattern, mode_t mode) {
-    std::string path = (fs::temp_directory_path() / pattern).string();
+  fs::path MakeDirectory(const fs::path& pattern, mode_t mode) {
+    std::string path = pattern.string();
     if (::mkdtemp(path.data()) == nullptr || ::chmod(path.c_str(), mode) != 0) {
       ADD_FAILURE() << "cannot make " << path;
     }
@@ -147,7 +150,8 @@ TEST_F(ReplaceFileTest, ASymbolicLinkIsWrittenThroughAndStays) {
 // turn a save into a write over any file the saver may write.
 TEST_F(ReplaceFileTest, ALinkAnotherUserPutInAStickyDirectoryIsNotFollowed) {
   if (!RunningAsRoot()) GTEST_SKIP() << "needs a link of another user's: run as root";
-  const fs::path shared = MakeDirectory("lumaplot-replace-sticky-XXXXXX", 01777);
+  const fs::path shared =
+      MakeDirectory(fs::temp_directory_path() / "lumaplot-replace-sticky-XXXXXX", 01777);
   Put(dir_ / "victim", "kept");
   fs::create_symlink(dir_ / "victim", shared / "trap.png");
   ASSERT_EQ(::lchown((shared / "trap.png").c_str(), Nobody, Nobody), 0);
@@ -224,9 +228,9 @@ TEST_F(ReplaceFileTest, AFileWhereNothingCanBeReplacedIsWrittenInPlace) {
   for (const Place& place : places) {
     SCOPED_TRACE(place.Name);
     if (place.OthersFile && !RunningAsRoot()) continue;  // needs a file of another user's
-    const fs::path dir = RunningAsRoot()
-                             ? MakeDirectory("lumaplot-replace-nobody-XXXXXX", place.DirectoryMode)
-                             : dir_ / "locked";
+    const fs::path dir =
+        RunningAsRoot() ? MakeDirectory("/tmp/lumaplot-replace-nobody-XXXXXX", place.DirectoryMode)
+                        : dir_ / "locked";
     if (!RunningAsRoot()) fs::create_directory(dir);
     const fs::path file = dir / "plot.scr";
     Put(file, std::string(bytes.size() + 5000, 'o'));  // longer: cut to size
