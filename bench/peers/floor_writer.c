@@ -1,7 +1,8 @@
 /* floor_writer: the least a process can do that leaves a picture, for
  * run-peers' floor row: it starts, writes BYTES bytes to PATH the way the
- * library replaces a file (an unnamed file in PATH's directory, given a name
- * beside PATH and renamed over it) and exits. No drawing, no encoding, no C++
+ * library replaces a picture (an unnamed file in PATH's directory, given a
+ * name beside PATH and swapped with the file there, or renamed to PATH when
+ * there is none) and exits. No drawing, no encoding, no C++
  * runtime: what is left of a one-picture run is the machine's share.
  *
  *   floor_writer PATH BYTES
@@ -57,6 +58,11 @@ int main(int argc, char** argv) {
   snprintf(temporary, sizeof temporary, "%s.%d", path, (int)getpid());
   if (linkat(AT_FDCWD, self, AT_FDCWD, temporary, AT_SYMLINK_FOLLOW) != 0)
     return Fail("floor_writer: linkat");
-  if (rename(temporary, path) != 0) return Fail("floor_writer: rename");
+  if (!exists) {
+    if (rename(temporary, path) != 0) return Fail("floor_writer: rename");
+  } else if (renameat2(AT_FDCWD, temporary, AT_FDCWD, path, RENAME_EXCHANGE) != 0 ||
+             unlink(temporary) != 0) {
+    return Fail("floor_writer: renameat2");
+  }
   return close(fd) == 0 ? 0 : Fail("floor_writer: close");
 }
