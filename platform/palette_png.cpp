@@ -155,26 +155,22 @@ std::size_t RowsRepeatingFurtherUp(const std::uint8_t* rows, std::size_t rowByte
   return n;
 }
 
-using Compressor = std::unique_ptr<libdeflate_compressor, void (*)(libdeflate_compressor*)>;
-
 }  // namespace
 #endif
 
 bool CompressPngPixels(const std::uint8_t* in, std::size_t rowBytes, std::size_t rowCount,
                        std::vector<std::uint8_t>& out) {
 #if LUMAPLOT_HAVE_LIBDEFLATE
-  // Each made once, and only when first needed: a compressor holds some
-  // hundred kilobytes of tables.
-  const auto made = [](int level) {
-    return Compressor(libdeflate_alloc_compressor(level), libdeflate_free_compressor);
-  };
+  // Each made once, when first needed, and kept for the life of the process:
+  // a compressor maps some hundred kilobytes of tables, which the system takes
+  // back at exit at less cost than an unmapping of its own.
   libdeflate_compressor* compressor = nullptr;
   if (RowsRepeatingFurtherUp(in, rowBytes, rowCount) * 16 > rowCount) {
-    static const Compressor level6 = made(6);
-    compressor = level6.get();
+    static libdeflate_compressor* const level6 = libdeflate_alloc_compressor(6);
+    compressor = level6;
   } else {
-    static const Compressor level5 = made(5);
-    compressor = level5.get();
+    static libdeflate_compressor* const level5 = libdeflate_alloc_compressor(5);
+    compressor = level5;
   }
   if (compressor == nullptr) return false;
   const std::size_t size = rowBytes * rowCount;
