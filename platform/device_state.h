@@ -45,9 +45,10 @@ struct Device {
   State St;
   bool Open = false;
   int Result = GrOk;
-  std::string FailedPath;  // the driver path of the last -3
-  Recording Record;        // the operations that make the screen (recording.cpp)
-  bool RecordOn = true;    // off while a recording is replayed
+  std::string FailedPath;    // the driver path of the last -3
+  Recording Record;          // the operations that make the screen (recording.cpp)
+  bool RecordOn = true;      // off while a recording is replayed
+  bool RecordWanted = true;  // the host's choice (SetRecording); kept through InitGraph
 };
 
 inline Device Graph;

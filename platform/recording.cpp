@@ -128,7 +128,7 @@ void AppendPixels(Recording& r, const PixelRect& area) {
 // within its bound. Over the bound, the record becomes the screen's pixels
 // (the calling operation's already among them).
 bool Recordable() {
-  if (!Graph.RecordOn || Graph.Fb.Width <= 0) return false;
+  if (!Graph.RecordOn || !Graph.RecordWanted || Graph.Fb.Width <= 0) return false;
   Recording& r = Graph.Record;
   if (RecordBytes(r) <= MaxRecordBytes) return true;
   r = Recording{};
@@ -154,6 +154,17 @@ RecordedOp StateOp(RecordKind kind, const ClipRect& clip) {
 
 const Recording& CurrentRecording() { return Graph.Record; }
 
+void SetRecording(bool on) {
+  if (on == Graph.RecordWanted) return;
+  Graph.RecordWanted = on;
+  Graph.Record = Recording{};
+  if (on && Graph.Fb.Width > 0) {
+    AppendPixels(Graph.Record, {0, 0, Graph.Fb.Width - 1, Graph.Fb.Height - 1});
+  }
+}
+
+bool RecordingOn() { return Graph.RecordWanted; }
+
 const std::uint8_t* FillPatternMask(int pattern) { return device::FillPatternRows(pattern); }
 
 namespace device {
@@ -162,7 +173,7 @@ void RecordReset() { Graph.Record = Recording{}; }
 
 void RecordLine(Coord x1, Coord y1, Coord x2, Coord y2, std::uint8_t color, std::uint16_t pattern,
                 int thickness, const ClipRect& clip) {
-  if (clip.Empty() || pattern == 0) return;
+  if (!Graph.RecordWanted || clip.Empty() || pattern == 0) return;
   const PixelRect bounds =
       Intersect(Around(x1, y1, x2, y2, thickness == ThickWidth ? 1 : 0), RectOf(clip));
   if (bounds.Empty() || !Recordable()) return;

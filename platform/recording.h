@@ -82,9 +82,19 @@ struct Recording {
   }
 };
 
-// The operations that make up the current screen (empty before InitGraph).
-// Before the first operation the screen is colour 0 everywhere.
+// The operations that make up the current screen (empty before InitGraph,
+// and while recording is off). Before the first operation the screen is
+// colour 0 everywhere.
 const Recording& CurrentRecording();
+
+// Whether drawing is recorded: on unless the host turns it off. A host that
+// only ever writes pixels (PNG pictures, screen images, printouts) may turn it
+// off to spare drawing the cost of the record: what was recorded is dropped,
+// and the vector writers (SaveScreenSvg, SaveScreenPdf) refuse while it is
+// off. Turned on again, the record starts from the screen as it stands, as
+// one block of its pixels, so that it still makes the whole picture.
+void SetRecording(bool on);
+bool RecordingOn();
 
 // Replays a recording with the device's own drawing into memory of the
 // screen's size (colour indices, all 0 to start with) and returns it: the

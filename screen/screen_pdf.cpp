@@ -330,7 +330,7 @@ class PdfCanvas final : public picture::Canvas {
 
 std::string ScreenPdf() {
   const Framebuffer& fb = Screen();
-  if (fb.Width <= 0 || fb.Height <= 0) return {};
+  if (fb.Width <= 0 || fb.Height <= 0 || !RecordingOn()) return {};
   PdfCanvas canvas(fb);
   picture::DrawPicture(fb, CurrentRecording(), canvas);
   return canvas.Document();
@@ -339,6 +339,12 @@ std::string ScreenPdf() {
 bool SaveScreenPdf(const std::string& path, std::string* error) {
   if (path.empty()) {
     if (error != nullptr) *error = "no file name given for the PDF picture";
+    return false;
+  }
+  if (!RecordingOn()) {
+    if (error != nullptr) {
+      *error = "the screen cannot be written as PDF: drawing is not recorded (SetRecording(false))";
+    }
     return false;
   }
   const std::string pdf = ScreenPdf();

@@ -189,7 +189,7 @@ class SvgCanvas final : public picture::Canvas {
 
 std::string ScreenSvg() {
   const Framebuffer& fb = Screen();
-  if (fb.Width <= 0 || fb.Height <= 0) return {};
+  if (fb.Width <= 0 || fb.Height <= 0 || !RecordingOn()) return {};
   SvgCanvas canvas;
   picture::DrawPicture(fb, CurrentRecording(), canvas);
   return canvas.Document(fb);
@@ -198,6 +198,12 @@ std::string ScreenSvg() {
 bool SaveScreenSvg(const std::string& path, std::string* error) {
   if (path.empty()) {
     if (error != nullptr) *error = "no file name given for the SVG picture";
+    return false;
+  }
+  if (!RecordingOn()) {
+    if (error != nullptr) {
+      *error = "the screen cannot be written as SVG: drawing is not recorded (SetRecording(false))";
+    }
     return false;
   }
   const std::string svg = ScreenSvg();

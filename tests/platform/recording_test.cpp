@@ -117,6 +117,31 @@ TEST(Recording, ReplayHoldsOnTheTwoColourAdapters) {
   EXPECT_TRUE(ReplayIsTheScreen());
 }
 
+TEST(Recording, AHostMayTurnItOffAndOnAgain) {
+  OpenTestScreen();
+  EXPECT_TRUE(RecordingOn());
+  std::mt19937 rng(11);
+  RandomDrawing(rng, 30);
+  SetRecording(false);
+  EXPECT_FALSE(RecordingOn());
+  EXPECT_TRUE(CurrentRecording().Ops.empty());  // what was recorded is dropped
+  RandomDrawing(rng, 60);
+  OpenTestScreen();  // the host's choice holds through InitGraph
+  RandomDrawing(rng, 60);
+  EXPECT_FALSE(RecordingOn());
+  EXPECT_TRUE(CurrentRecording().Ops.empty());
+
+  // On again: the screen as it stands is the record's first operation.
+  SetRecording(true);
+  ASSERT_EQ(CurrentRecording().Ops.size(), 1u);
+  EXPECT_EQ(CurrentRecording().Ops[0].Kind, RecordKind::Pixels);
+  EXPECT_TRUE(ReplayIsTheScreen());
+  for (int round = 0; round < 5; ++round) {
+    RandomDrawing(rng, 25);
+    ASSERT_TRUE(ReplayIsTheScreen()) << "round " << round;
+  }
+}
+
 TEST(Recording, ClearingDropsWhatItCovers) {
   OpenTestScreen();
   SetViewPort(100, 100, 199, 199, ClipOn);

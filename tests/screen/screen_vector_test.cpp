@@ -9,6 +9,7 @@
 #include <string>
 
 #include "lumaplot/platform/graph.h"
+#include "lumaplot/platform/recording.h"
 #include "lumaplot/screen/screen_pdf.h"
 #include "lumaplot/screen/screen_svg.h"
 #include "support/case_names.h"
@@ -65,6 +66,32 @@ TEST_P(ScreenVectorTest, FailsWithAReasonBeforeGraphicsModeAndOnAnUnwritablePath
   why.clear();
   EXPECT_FALSE(GetParam().Save("", &why));
   EXPECT_FALSE(why.empty());
+}
+
+TEST_P(ScreenVectorTest, RefusesWhileDrawingIsNotRecordedAndWritesOnceItIsAgain) {
+  OpenTestScreen();
+  SetColor(14);
+  Line(10, 10, 600, 300);
+  SetRecording(false);
+  const std::string path = PathFor("unrecorded");
+  std::string why;
+  EXPECT_FALSE(GetParam().Save(path, &why));
+  EXPECT_NE(why.find("not recorded"), std::string::npos) << why;
+  EXPECT_FALSE(fs::exists(path));
+  EXPECT_TRUE(ScreenSvg().empty());
+  EXPECT_TRUE(ScreenPdf().empty());
+
+  // On again, the picture is the screen as it stands, drawn before or after.
+  SetRecording(true);
+  Circle(320, 175, 60);
+  ASSERT_TRUE(GetParam().Save(path, &why)) << why;
+  RgbImage img;
+  ASSERT_TRUE(GetParam().RenderAtFour(path, &img, &why)) << why;
+  fs::remove(path);
+  const Rgb black{0, 0, 0};
+  EXPECT_NE(img.At(4 * 10 + 1, 4 * 10 + 1), black);    // the line, recorded as pixels
+  EXPECT_NE(img.At(4 * 380 + 1, 4 * 175 + 1), black);  // the circle, drawn after
+  EXPECT_EQ(img.At(4 * 320 + 1, 4 * 175 + 1), black);  // inside neither
 }
 
 // The run of pixels of colour c down column x (or across row y) through (x, y).
