@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "lumaplot/platform/graph.h"
 #include "lumaplot/plot/axes.h"
@@ -175,6 +178,34 @@ class ThinSolidLine {
   }
   void Skipped(Real u, Real v) { st_.Previous = {u, v}; }
 
+  // The first of the points k .. n - 1 (xs[k], ys[k], ...) that is not on the
+  // pen's pixel, or n: two points a step where the processor has the
+  // instructions for it, with the very arithmetic of OnPen.
+  std::int32_t SkipOnPen(const Real* xs, const Real* ys, std::int32_t k, std::int32_t n, Real xLeft,
+                         Real xScale, Real yTop, Real yScale) const {
+#if defined(__SSE2__)
+    const __m128d xl = _mm_set1_pd(xLeft), xsc = _mm_set1_pd(xScale);
+    const __m128d yt = _mm_set1_pd(yTop), ysc = _mm_set1_pd(yScale);
+    const __m128d lowX = _mm_set1_pd(spanX_.Low), highX = _mm_set1_pd(spanX_.High);
+    const __m128d lowY = _mm_set1_pd(spanY_.Low), highY = _mm_set1_pd(spanY_.High);
+    const __m128d missing = _mm_set1_pd(MissingValue);
+    for (; k + 2 <= n; k += 2) {
+      const __m128d x = _mm_loadu_pd(xs + k), y = _mm_loadu_pd(ys + k);
+      const __m128d u = _mm_mul_pd(_mm_sub_pd(x, xl), xsc);
+      const __m128d v = _mm_mul_pd(_mm_sub_pd(yt, y), ysc);
+      __m128d on = _mm_and_pd(_mm_cmpge_pd(u, lowX), _mm_cmple_pd(u, highX));
+      on = _mm_and_pd(on, _mm_and_pd(_mm_cmpge_pd(v, lowY), _mm_cmple_pd(v, highY)));
+      on = _mm_and_pd(on, _mm_and_pd(_mm_cmpneq_pd(x, missing), _mm_cmpneq_pd(y, missing)));
+      const int mask = _mm_movemask_pd(on);
+      if (mask != 3) return k + (mask & 1);
+    }
+#endif
+    for (; k < n; ++k) {
+      if (!OnPen(xs[k], ys[k], (xs[k] - xLeft) * xScale, (yTop - ys[k]) * yScale)) return k;
+    }
+    return n;
+  }
+
   // Any other point.
   void To(Real x, Real y, Real u, Real v) {
     if (st_.PreviousInRange && InPixelRange(u) && InPixelRange(v) && x != MissingValue &&
@@ -276,23 +307,14 @@ void DrawThinSolidLine(CurveLine& line, RunHook runX, RunHook runY, ElementHook 
     const Real* xs = RunOf(runX, getX, dataX, i, xCol, oneX, nx);
     const Real* ys = RunOf(runY, getY, dataY, i, yCol, oneY, ny);
     const std::int32_t n = std::min({nx, ny, rows - i + 1});
-    for (std::int32_t k = 0; k < n; ++k) {
-      const std::int32_t from = k;
-      Real x = xs[k], y = ys[k];
-      Real u = (x - xLeft) * xScale, v = (yTop - y) * yScale;
-      while (thin.OnPen(x, y, u, v)) {
-        if (++k == n) break;
-        x = xs[k];
-        y = ys[k];
-        u = (x - xLeft) * xScale;
-        v = (yTop - y) * yScale;
-      }
-      if (k > from) {
-        // The last point skipped is where the line stands.
-        thin.Skipped((xs[k - 1] - xLeft) * xScale, (yTop - ys[k - 1]) * yScale);
-        if (k == n) break;
-      }
-      thin.To(x, y, u, v);
+    for (std::int32_t k = 0; k < n;) {
+      const std::int32_t next = thin.SkipOnPen(xs, ys, k, n, xLeft, xScale, yTop, yScale);
+      // The last point skipped is where the line stands.
+      if (next > k) thin.Skipped((xs[next - 1] - xLeft) * xScale, (yTop - ys[next - 1]) * yScale);
+      if (next == n) break;
+      const Real x = xs[next], y = ys[next];
+      thin.To(x, y, (x - xLeft) * xScale, (yTop - y) * yScale);
+      k = next + 1;
     }
     i += n;
   }

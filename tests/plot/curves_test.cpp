@@ -483,6 +483,7 @@ ValueRun HostRun(const void* d, std::int32_t row, std::int32_t col) {
 }
 
 TEST_F(CurveTest, CurvesReadFromRunsDrawWhatCurvesReadByElementDraw) {
+  ContinuousPattern = false;  // a thin solid line: the one that reads runs
   for (unsigned seed = 1; seed <= 20; ++seed) {
     SCOPED_TRACE(seed);
     const RandomCurve c = MakeRandomCurve(seed, 3000, 2);
@@ -509,6 +510,7 @@ TEST_F(CurveTest, RunsOfAnotherElementHookAreNotRead) {
   const HostColumns x = Columns({{1, 5, 9}}), y = Columns({{5, 2, 5}});
   Use(x, y);
   GetRunMX = GetRunMY = RunHooks{CountedGet, HostRun};  // not the installed HostElement
+  ContinuousPattern = false;
   RunCalls = 0;
   DrawCurveLine(1, 1, LineColour, 1, 1);
   EXPECT_EQ(RunCalls, 0);
