@@ -402,7 +402,8 @@ constexpr std::uint64_t IntegerPowersOfTen[] = {1,      10,      100,      1000,
   std::uint64_t w = Load8(p);
   int k = LeadingDigits(w);
   if (k == 8) return ScanPlainDecimal(start, end, v);
-  std::uint64_t m = k == 0 ? 0 : DigitsValue(w, k);
+  // One digit (a value below ten) needs no multiplying.
+  std::uint64_t m = k == 1 ? (w & 0x0F) : k == 0 ? 0 : DigitsValue(w, k);
   int digits = k;
   int fraction = 0;
   p += k;
@@ -643,7 +644,12 @@ bool RowReader::ReadPlain(std::string_view line, Real& x, Real* y) const {
 
 namespace {
 
-bool IsBlankByte(char c) { return c == ' ' || c == '\t'; }
+// One bit test for a blank: bit c of BlankBits.
+constexpr std::uint64_t BlankBits = (std::uint64_t{1} << ' ') | (std::uint64_t{1} << '\t');
+bool IsBlankByte(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return u < 64 && ((BlankBits >> u) & 1) != 0;
+}
 
 // One field at q for ScanLines: the blanks before it (and its separator,
 // unless it is the line's first field), the number, and what may follow it.
@@ -672,9 +678,10 @@ template <bool Blanks>
 // RowReader::ScanPlainLines for one kind of separator (fields between runs
 // of blanks, or between one separator character with blanks around it) and
 // N fields read (0: any number up to MaxPlainFields), so that the common
-// few keep their values and extremes in registers. column[j] is the j-th
-// field read (from 1, rising), slot[j] its index in out, lo and hi.
-template <bool Blanks, int N>
+// few keep their values and extremes in registers; Adjacent: the fields read
+// are the first N, none skipped. column[j] is the j-th field read (from 1,
+// rising), slot[j] its index in out, lo and hi.
+template <bool Blanks, int N, bool Adjacent = false>
 std::size_t ScanLines(const char*& pos, const char* last, std::size_t room, char sep, int count,
                       const int* column, const int* slot, Real* const* out, Real* lo, Real* hi) {
   constexpr int Size = N > 0 ? N : MaxPlainFields;
@@ -695,6 +702,11 @@ std::size_t ScanLines(const char*& pos, const char* last, std::size_t room, char
     Real v[Size];
     bool firstField = true;
     for (int j = 0; j < fields; ++j) {
+      if constexpr (Adjacent) {
+        q = PlainField<Blanks>(q, j == 0, sep, last, v[j]);
+        if (q == nullptr) goto done;
+        continue;
+      }
       for (int g = 0; g < skip[j]; ++g) {
         Real unused = 0;
         q = PlainField<Blanks>(q, firstField, sep, last, unused);
@@ -732,11 +744,16 @@ done:
 template <bool Blanks>
 std::size_t ScanLinesOf(const char*& p, const char* last, std::size_t room, char sep, int count,
                         const int* column, const int* slot, Real* const* out, Real* lo, Real* hi) {
+  const bool adjacent = column[count - 1] == count;
   switch (count) {
     case 1:
-      return ScanLines<Blanks, 1>(p, last, room, sep, count, column, slot, out, lo, hi);
+      return adjacent
+                 ? ScanLines<Blanks, 1, true>(p, last, room, sep, count, column, slot, out, lo, hi)
+                 : ScanLines<Blanks, 1>(p, last, room, sep, count, column, slot, out, lo, hi);
     case 2:
-      return ScanLines<Blanks, 2>(p, last, room, sep, count, column, slot, out, lo, hi);
+      return adjacent
+                 ? ScanLines<Blanks, 2, true>(p, last, room, sep, count, column, slot, out, lo, hi)
+                 : ScanLines<Blanks, 2>(p, last, room, sep, count, column, slot, out, lo, hi);
     case 3:
       return ScanLines<Blanks, 3>(p, last, room, sep, count, column, slot, out, lo, hi);
     default:
