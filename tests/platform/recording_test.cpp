@@ -273,19 +273,21 @@ TEST(Recording, APatternLinesQuadsCoverExactlyItsPixelsAtTheirCentres) {
     PatternPen pen{static_cast<int>(a.X), static_cast<int>(a.Y), phase};
     const LinePoint to{static_cast<int>(b.X), static_cast<int>(b.Y)};
     PatternPolyLine(pen, &to, 1, pattern, thickness);
-    std::vector<Quad> quads;
-    const int end = PatternSegmentQuads(a, b, pattern, phase, thickness, clip,
-                                        [&](const Quad& q) { quads.push_back(q); });
+    // The pixel centres each quad holds, all over the screen.
+    std::vector<bool> covered(640 * 350);
+    const int end = PatternSegmentQuads(a, b, pattern, phase, thickness, clip, [&](const Quad& q) {
+      const auto [xLo, xHi] = std::minmax({q.X[0], q.X[1], q.X[2], q.X[3]});
+      const auto [yLo, yHi] = std::minmax({q.Y[0], q.Y[1], q.Y[2], q.Y[3]});
+      for (int py = std::max(0, static_cast<int>(yLo) - 1); py <= std::min(349.0, yHi); ++py) {
+        for (int px = std::max(0, static_cast<int>(xLo) - 1); px <= std::min(639.0, xHi); ++px) {
+          if (InQuad(q, px + 0.5, py + 0.5)) covered[py * 640 + px] = true;
+        }
+      }
+    });
     EXPECT_EQ(end, pen.Phase);
-    const int x0 = std::max<int>(0, static_cast<int>(std::min(a.X, b.X)) - 2);
-    const int x1 = std::min<int>(639, static_cast<int>(std::max(a.X, b.X)) + 2);
-    const int y0 = std::max<int>(0, static_cast<int>(std::min(a.Y, b.Y)) - 2);
-    const int y1 = std::min<int>(349, static_cast<int>(std::max(a.Y, b.Y)) + 2);
-    for (int py = y0; py <= y1; ++py) {
-      for (int px = x0; px <= x1; ++px) {
-        bool covered = false;
-        for (const Quad& q : quads) covered = covered || InQuad(q, px + 0.5, py + 0.5);
-        ASSERT_EQ(covered, GetPixel(px, py) != 0)
+    for (int py = 0; py < 350; ++py) {
+      for (int px = 0; px < 640; ++px) {
+        ASSERT_EQ(covered[py * 640 + px], GetPixel(px, py) != 0)
             << "pixel (" << px << ", " << py << ") of the pattern line (" << a.X << ", " << a.Y
             << ") - (" << b.X << ", " << b.Y << "), pattern " << pattern << " from bit " << phase
             << ", thickness " << thickness;

@@ -1,6 +1,7 @@
 // SaveScreenSvg and SaveScreenPdf: their failures, and pictures that stay
 // sharp at four times the size (a one-pixel line four pixels wide, a thick
-// line twelve, a slanted edge smooth rather than in 4 x 4 blocks).
+// line twelve, a slanted edge smooth rather than in 4 x 4 blocks), the
+// device's lines and the pattern line's dashes alike.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -120,6 +121,58 @@ TEST_P(ScreenVectorTest, LinesKeepTheirWidthsAndEdgesAtFourTimesTheSize) {
     moves += edge[0] != edge[3] ? 1 : 0;
   }
   EXPECT_GT(moves, 20);
+}
+
+// The pattern line (a curve's with ContinuousPattern) is written as lines
+// too: its dashes four pixels high at four times the size, twelve when thick,
+// sharp, and a slanted dash's edge moving within a screen pixel's columns
+// (in 4 x 4 blocks it would stand still across them).
+TEST_P(ScreenVectorTest, PatternLineDashesStayLinesAtFourTimesTheSize) {
+  OpenTestScreen();
+  SetColor(15);
+  PatternPen pen{40, 50, 0};
+  const LinePoint level[] = {{200, 50}, {360, 50}, {600, 50}};
+  PatternPolyLine(pen, level, 3, 0x00FF, NormWidth);  // 8 on, 8 off, carried on
+  pen = {40, 150, 0};
+  const LinePoint thick{250, 150};
+  PatternPolyLine(pen, &thick, 1, 0x0FFF, ThickWidth);
+  pen = {40, 320, 0};
+  const LinePoint slanted[] = {{170, 300}, {300, 280}, {430, 260}, {600, 235}};
+  PatternPolyLine(pen, slanted, 4, 0x3FFF, NormWidth);
+  const std::string path = PathFor("pattern");
+  std::string why;
+  ASSERT_TRUE(GetParam().Save(path, &why)) << why;
+  RgbImage img;
+  ASSERT_TRUE(GetParam().RenderAtFour(path, &img, &why)) << why;
+  fs::remove(path);
+  const Rgb white{255, 255, 255}, black{0, 0, 0};
+
+  int dashes = 0;
+  for (int sx = 40; sx < 600; ++sx) {
+    const int x = 4 * sx + 2;
+    const bool on = Screen().Pixels[50 * 640 + sx] != 0;
+    ASSERT_EQ(img.At(x, 4 * 50 + 2) == white, on) << "column " << sx;
+    if (!on) continue;
+    ++dashes;
+    EXPECT_EQ(RunDown(img, x, 4 * 50 + 2, white), 4) << "column " << sx;
+    EXPECT_EQ(img.At(x, 4 * 50 - 1), black);
+    EXPECT_EQ(img.At(x, 4 * 50 + 4), black);
+  }
+  EXPECT_GT(dashes, 250);
+  EXPECT_EQ(RunDown(img, 4 * 44 + 2, 4 * 150 + 2, white), 12);
+
+  int moves = 0;
+  for (int sx = 50; sx < 590; ++sx) {
+    int edge[4];
+    for (int k = 0; k < 4; ++k) {
+      const int x = 4 * sx + k;
+      int y = 4 * 220;
+      while (y < 4 * 330 && img.At(x, y).R < 128) ++y;
+      edge[k] = y;
+    }
+    if (edge[0] < 4 * 330 && edge[3] < 4 * 330 && edge[0] != edge[3]) ++moves;
+  }
+  EXPECT_GT(moves, 100);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, ScreenVectorTest, ::testing::ValuesIn(Formats),
