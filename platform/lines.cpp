@@ -106,7 +106,99 @@ inline void SolidLineInside(Coord x1, Coord y1, Coord x2, Coord y2, std::uint8_t
   }
 }
 
+// floor(K * i / N) and its remainder, for a step i of the pattern line.
+inline Coord MinorOffset(const PatternSteps& s, Coord i, Coord* rem) {
+  // The ends of a whole segment: the last step is K - 1 along, as 1 <= K <= N.
+  if (i == 0 || i == s.N - 1) {
+    *rem = i == 0 ? 0 : s.N - s.K;
+    return i == 0 ? 0 : s.K - 1;
+  }
+  constexpr Coord Limit = Coord{1} << 31;
+  if (s.K < Limit && i < Limit) {
+    const Coord p = s.K * i;
+    *rem = p % s.N;
+    return p / s.N;
+  }
+  const Wide p = Wide{s.K} * i;
+  *rem = static_cast<Coord>(p % s.N);
+  return static_cast<Coord>(p / s.N);
+}
+
 }  // namespace
+
+// [SECTION] The pattern line's steps
+
+namespace {
+
+// The steps whose major position lies in the clip, then those whose minor
+// offset q = floor(K * I / N) keeps a pixel in it: q >= qLo from
+// I = ceil(qLo * N / K), q <= qHi up to I = floor(((qHi + 1) * N - 1) / K).
+// T must hold products of two coordinates.
+template <typename T>
+bool PatternStepsInClip(int thickness, const PixelRect& clip, PatternSteps* out) {
+  PatternSteps& s = *out;
+  const Coord aLo = s.MajorX ? clip.X0 : clip.Y0, aHi = s.MajorX ? clip.X1 : clip.Y1;
+  const Coord t = thickness == ThickWidth ? 1 : 0;
+  const Coord bLo = (s.MajorX ? clip.Y0 : clip.X0) - t, bHi = (s.MajorX ? clip.Y1 : clip.X1) + t;
+  T first = std::max<T>(0, s.Sa > 0 ? aLo - s.A1 : s.A1 - aHi);
+  T last = std::min<T>(s.N - 1, s.Sa > 0 ? aHi - s.A1 : s.A1 - aLo);
+  const T qLo = s.Sb > 0 ? bLo - s.B1 : s.B1 - bHi;
+  const T qHi = s.Sb > 0 ? bHi - s.B1 : s.B1 - bLo;
+  if (qHi < 0 || first > last) return false;
+  if (qLo > 0) first = std::max<T>(first, CeilDiv<T>(qLo * s.N, s.K));
+  last = std::min<T>(last, ((qHi + 1) * s.N - 1) / s.K);
+  if (first > last) return false;
+  s.First = static_cast<Coord>(first);
+  s.Last = static_cast<Coord>(last);
+  return true;
+}
+
+// PreparePatternSteps, inline for the drawing of short segments.
+inline bool StepsInClip(ScreenPoint from, ScreenPoint to, int thickness, const PixelRect& clip,
+                        PatternSteps* out) {
+  const Coord dx = to.X - from.X, dy = to.Y - from.Y;
+  const Coord ex = dx >= 0 ? dx + 1 : dx - 1, ey = dy >= 0 ? dy + 1 : dy - 1;
+  const Coord ax = ex < 0 ? -ex : ex, ay = ey < 0 ? -ey : ey;
+  PatternSteps& s = *out;
+  s.MajorX = ax > ay;
+  s.N = s.MajorX ? ax : ay;
+  s.K = s.MajorX ? ay : ax;
+  s.Sa = (s.MajorX ? ex : ey) > 0 ? 1 : -1;
+  s.Sb = (s.MajorX ? ey : ex) > 0 ? 1 : -1;
+  s.A1 = s.MajorX ? from.X : from.Y;
+  s.B1 = s.MajorX ? from.Y : from.X;
+
+  // Both ends in the clip (a curve's segment in its box): every step.
+  const auto inside = [&](const ScreenPoint& p) {
+    return p.X >= clip.X0 && p.X <= clip.X1 && p.Y >= clip.Y0 && p.Y <= clip.Y1;
+  };
+  if (inside(from) && inside(to)) {
+    s.First = 0;
+    s.Last = s.N - 1;
+    return true;
+  }
+  // 64-bit products suffice while every coordinate is within +-2^29.
+  constexpr Coord Limit = Coord{1} << 29;
+  const auto near = [](Coord v) { return v >= -Limit && v < Limit; };
+  const bool small = near(from.X) && near(from.Y) && near(to.X) && near(to.Y) && near(clip.X0) &&
+                     near(clip.Y0) && near(clip.X1) && near(clip.Y1);
+  return small ? PatternStepsInClip<Coord>(thickness, clip, &s)
+               : PatternStepsInClip<Wide>(thickness, clip, &s);
+}
+
+}  // namespace
+
+bool PreparePatternSteps(ScreenPoint from, ScreenPoint to, int thickness, const PixelRect& clip,
+                         PatternSteps* out) {
+  return StepsInClip(from, to, thickness, clip, out);
+}
+
+int PatternPhaseAfter(ScreenPoint from, ScreenPoint to, int phase) {
+  const Coord dx = to.X - from.X, dy = to.Y - from.Y;
+  const Coord ax = dx < 0 ? 1 - dx : dx + 1, ay = dy < 0 ? 1 - dy : dy + 1;
+  const Coord n = std::max(ax, ay);
+  return static_cast<int>((static_cast<Coord>(phase) + (n - 1) % 16) & 15);
+}
 
 namespace device {
 
@@ -214,17 +306,14 @@ void StyledLine(Coord x1, Coord y1, Coord x2, Coord y2, std::uint8_t color, std:
 
 int PatternSegment(Coord x1, Coord y1, Coord x2, Coord y2, std::uint8_t color,
                    std::uint16_t pattern, int phase, int thickness, const ClipRect& clip) {
-  const ScreenPoint from{x1, y1}, to{x2, y2};
-  const int end = PatternPhaseAfter(from, to, phase);
   PatternSteps s;
-  if (pattern == 0 || clip.Empty() ||
-      !PreparePatternSteps(from, to, thickness, {clip.X0, clip.Y0, clip.X1, clip.Y1}, &s)) {
-    return end;
-  }
+  const bool visible =
+      StepsInClip({x1, y1}, {x2, y2}, thickness, {clip.X0, clip.Y0, clip.X1, clip.Y1}, &s);
+  const int end = static_cast<int>((phase + (s.N - 1) % 16) & 15);
+  if (pattern == 0 || !visible) return end;
   // Minor offsets step on by K / N: a carry whenever the remainder reaches N.
-  const Wide start = Wide{s.K} * s.First;
-  Coord rem = static_cast<Coord>(start % s.N);
-  Coord b = s.B1 + s.Sb * static_cast<Coord>(start / s.N);
+  Coord rem = 0;
+  Coord b = s.B1 + s.Sb * MinorOffset(s, s.First, &rem);
   Coord a = s.A1 + s.Sa * s.First;
   unsigned bit = static_cast<unsigned>(phase + s.First) & 15u;
   const Coord w = Graph.Fb.Width;
@@ -235,8 +324,8 @@ int PatternSegment(Coord x1, Coord y1, Coord x2, Coord y2, std::uint8_t color,
   if (thickness != ThickWidth) {
     // The steps in the clip keep every pixel in it: both ends checked, the
     // pointer walks between them.
-    const Wide last = Wide{s.K} * s.Last;
-    const Coord bLast = s.B1 + s.Sb * static_cast<Coord>(last / s.N);
+    Coord unused = 0;
+    const Coord bLast = s.B1 + s.Sb * MinorOffset(s, s.Last, &unused);
     const Coord aLast = s.A1 + s.Sa * s.Last;
     CheckInside(xOf(a, b), yOf(a, b), "a pattern line");
     CheckInside(xOf(aLast, bLast), yOf(aLast, bLast), "a pattern line");
@@ -274,49 +363,6 @@ int PatternSegment(Coord x1, Coord y1, Coord x2, Coord y2, std::uint8_t color,
 }
 
 }  // namespace device
-
-// [SECTION] The pattern line's steps
-
-bool PreparePatternSteps(ScreenPoint from, ScreenPoint to, int thickness, const PixelRect& clip,
-                         PatternSteps* out) {
-  const Coord dx = to.X - from.X, dy = to.Y - from.Y;
-  const Coord ex = dx >= 0 ? dx + 1 : dx - 1, ey = dy >= 0 ? dy + 1 : dy - 1;
-  const Coord ax = ex < 0 ? -ex : ex, ay = ey < 0 ? -ey : ey;
-  PatternSteps& s = *out;
-  s.MajorX = ax > ay;
-  s.N = s.MajorX ? ax : ay;
-  s.K = s.MajorX ? ay : ax;
-  s.Sa = (s.MajorX ? ex : ey) > 0 ? 1 : -1;
-  s.Sb = (s.MajorX ? ey : ex) > 0 ? 1 : -1;
-  s.A1 = s.MajorX ? from.X : from.Y;
-  s.B1 = s.MajorX ? from.Y : from.X;
-
-  // The steps whose major position lies in the clip, then those whose minor
-  // offset q = floor(K * I / N) keeps a pixel in it: q >= qLo from
-  // I = ceil(qLo * N / K), q <= qHi up to I = floor(((qHi + 1) * N - 1) / K).
-  const Coord aLo = s.MajorX ? clip.X0 : clip.Y0, aHi = s.MajorX ? clip.X1 : clip.Y1;
-  const Coord t = thickness == ThickWidth ? 1 : 0;
-  const Coord bLo = (s.MajorX ? clip.Y0 : clip.X0) - t, bHi = (s.MajorX ? clip.Y1 : clip.X1) + t;
-  Wide first = 0, last = s.N - 1;
-  first = std::max<Wide>(first, s.Sa > 0 ? aLo - s.A1 : s.A1 - aHi);
-  last = std::min<Wide>(last, s.Sa > 0 ? aHi - s.A1 : s.A1 - aLo);
-  const Wide qLo = s.Sb > 0 ? bLo - s.B1 : s.B1 - bHi;
-  const Wide qHi = s.Sb > 0 ? bHi - s.B1 : s.B1 - bLo;
-  if (qHi < 0 || first > last) return false;
-  if (qLo > 0) first = std::max<Wide>(first, CeilDiv<Wide>(qLo * s.N, s.K));
-  last = std::min<Wide>(last, ((qHi + 1) * s.N - 1) / s.K);
-  if (first > last) return false;
-  s.First = static_cast<Coord>(first);
-  s.Last = static_cast<Coord>(last);
-  return true;
-}
-
-int PatternPhaseAfter(ScreenPoint from, ScreenPoint to, int phase) {
-  const Coord dx = to.X - from.X, dy = to.Y - from.Y;
-  const Coord ax = dx < 0 ? 1 - dx : dx + 1, ay = dy < 0 ? 1 - dy : dy + 1;
-  const Coord n = std::max(ax, ay);
-  return static_cast<int>((static_cast<Coord>(phase) + (n - 1) % 16) & 15);
-}
 
 namespace {
 

@@ -168,27 +168,43 @@ void RecordReset() { Graph.Record = Recording{}; }
 
 namespace {
 
-// Appends the segment (x1, y1) - (x2, y2) drawn as op says (its kind, colour,
-// pattern, phases, thickness and clip): a segment that goes on from where the
+// How a segment of a polyline was drawn.
+struct SegmentStyle {
+  RecordKind Kind;
+  std::uint8_t Color;
+  std::uint16_t Pattern;
+  int Thickness;
+  int Phase, EndPhase;  // the pattern line's; 0 for the device's line
+};
+
+// Appends the segment (x1, y1) - (x2, y2): one that goes on from where the
 // last operation ended, drawn alike, extends it.
-void AppendSegment(RecordedOp op, Coord x1, Coord y1, Coord x2, Coord y2) {
+void AppendSegment(const SegmentStyle& style, Coord x1, Coord y1, Coord x2, Coord y2,
+                   const ClipRect& clip) {
+  const PixelRect area = RectOf(clip);
   const PixelRect bounds =
-      Intersect(Around(x1, y1, x2, y2, op.Thickness == ThickWidth ? 1 : 0), op.Clip);
+      Intersect(Around(x1, y1, x2, y2, style.Thickness == ThickWidth ? 1 : 0), area);
   if (bounds.Empty() || !Recordable()) return;
   Recording& r = Graph.Record;
   if (!r.Ops.empty()) {
     RecordedOp& last = r.Ops.back();
-    if (last.Kind == op.Kind && last.Color == op.Color && last.LinePattern == op.LinePattern &&
-        last.Thickness == op.Thickness && last.EndPhase == op.Phase && last.Clip == op.Clip &&
+    if (last.Kind == style.Kind && last.Color == style.Color && last.LinePattern == style.Pattern &&
+        last.Thickness == style.Thickness && last.EndPhase == style.Phase && last.Clip == area &&
         last.First + last.Count == r.Points.size() && r.Points.back().X == x1 &&
         r.Points.back().Y == y1) {
       r.Points.push_back({x2, y2});
       ++last.Count;
       last.Area = Union(last.Area, bounds);
-      last.EndPhase = op.EndPhase;
+      last.EndPhase = static_cast<std::uint8_t>(style.EndPhase);
       return;
     }
   }
+  RecordedOp op = StateOp(style.Kind, clip);
+  op.Color = style.Color;
+  op.LinePattern = style.Pattern;
+  op.Thickness = static_cast<std::uint8_t>(style.Thickness);
+  op.Phase = static_cast<std::uint8_t>(style.Phase);
+  op.EndPhase = static_cast<std::uint8_t>(style.EndPhase);
   op.Area = bounds;
   op.First = static_cast<std::uint32_t>(r.Points.size());
   op.Count = 2;
@@ -197,31 +213,20 @@ void AppendSegment(RecordedOp op, Coord x1, Coord y1, Coord x2, Coord y2) {
   r.Ops.push_back(op);
 }
 
-RecordedOp LineOp(RecordKind kind, std::uint8_t color, std::uint16_t pattern, int thickness,
-                  const ClipRect& clip) {
-  RecordedOp op = StateOp(kind, clip);
-  op.Color = color;
-  op.LinePattern = pattern;
-  op.Thickness = static_cast<std::uint8_t>(thickness);
-  return op;
-}
-
 }  // namespace
 
 void RecordLine(Coord x1, Coord y1, Coord x2, Coord y2, std::uint8_t color, std::uint16_t pattern,
                 int thickness, const ClipRect& clip) {
   if (clip.Empty() || pattern == 0) return;
-  AppendSegment(LineOp(RecordKind::Lines, color, pattern, thickness, clip), x1, y1, x2, y2);
+  AppendSegment({RecordKind::Lines, color, pattern, thickness, 0, 0}, x1, y1, x2, y2, clip);
 }
 
 void RecordPatternLine(Coord x1, Coord y1, Coord x2, Coord y2, std::uint8_t color,
                        std::uint16_t pattern, int phase, int endPhase, int thickness,
                        const ClipRect& clip) {
   if (clip.Empty() || pattern == 0) return;
-  RecordedOp op = LineOp(RecordKind::PatternLines, color, pattern, thickness, clip);
-  op.Phase = static_cast<std::uint8_t>(phase);
-  op.EndPhase = static_cast<std::uint8_t>(endPhase);
-  AppendSegment(op, x1, y1, x2, y2);
+  AppendSegment({RecordKind::PatternLines, color, pattern, thickness, phase, endPhase}, x1, y1, x2,
+                y2, clip);
 }
 
 void RecordBar(Coord x1, Coord y1, Coord x2, Coord y2, int pattern, std::uint8_t color,

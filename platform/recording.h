@@ -184,7 +184,8 @@ struct PatternSteps {
   std::int64_t K = 1, N = 1;          // 1 <= K <= N
   std::int64_t First = 0, Last = -1;  // the steps with a pixel in the clip
 };
-// False when no pixel of the segment (thickness included) lies in clip.
+// False when no pixel of the segment (thickness included) lies in clip; the
+// axes, K and N are set all the same.
 bool PreparePatternSteps(ScreenPoint from, ScreenPoint to, int thickness, const PixelRect& clip,
                          PatternSteps* out);
 // The pattern bit of the segment's last pixel, drawn from bit phase.
