@@ -306,6 +306,32 @@ void StyledLine(Coord x1, Coord y1, Coord x2, Coord y2, std::uint8_t color, std:
 
 int PatternSegment(Coord x1, Coord y1, Coord x2, Coord y2, std::uint8_t color,
                    std::uint16_t pattern, int phase, int thickness, const ClipRect& clip) {
+  if (thickness != ThickWidth && clip.Contains(x1, y1) && clip.Contains(x2, y2)) {
+    // A thin segment inside the clip, most of a curve's: every step, the
+    // pointer walking from the first end's pixel (on the screen, as the clip
+    // is) to the second's.
+    const Coord dx = x2 - x1, dy = y2 - y1;
+    const Coord ax = dx < 0 ? 1 - dx : dx + 1, ay = dy < 0 ? 1 - dy : dy + 1;
+    const bool majorX = ax > ay;
+    const Coord n = majorX ? ax : ay, k = majorX ? ay : ax;
+    const std::ptrdiff_t w = Graph.Fb.Width;
+    const std::ptrdiff_t stepX = dx < 0 ? -1 : 1, stepY = dy < 0 ? -w : w;
+    const std::ptrdiff_t majorStep = majorX ? stepX : stepY, minorStep = majorX ? stepY : stepX;
+    std::uint8_t* p = PixelAddress(x1, y1);
+    unsigned bit = static_cast<unsigned>(phase) & 15u;
+    Coord rem = 0;
+    for (Coord i = 0; i < n; ++i) {
+      if ((pattern >> bit) & 1u) *p = color;
+      bit = (bit + 1) & 15u;
+      p += majorStep;
+      rem += k;
+      if (rem >= n) {
+        rem -= n;
+        p += minorStep;
+      }
+    }
+    return static_cast<int>((phase + (n - 1) % 16) & 15);
+  }
   PatternSteps s;
   const bool visible =
       StepsInClip({x1, y1}, {x2, y2}, thickness, {clip.X0, clip.Y0, clip.X1, clip.Y1}, &s);
