@@ -28,8 +28,8 @@ using picture::AppendNumber;
 using picture::Paint;
 using picture::Path;
 using picture::PathPiece;
+using picture::Pi;
 
-constexpr double Pi = 3.14159265358979323846;
 constexpr double PointsPerPixelAcross = 0.75;  // 640 pixels: 480 points, 6 2/3 inches
 
 void AppendNumbers(std::string& out, std::initializer_list<double> values) {

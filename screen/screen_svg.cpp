@@ -15,8 +15,7 @@ using picture::AppendNumber;
 using picture::Paint;
 using picture::Path;
 using picture::PathPiece;
-
-constexpr double Pi = 3.14159265358979323846;
+using picture::Pi;
 
 // The monospace fonts tried for text, and the font size and baseline that fit
 // their capitals and descenders into the 8-pixel cell (7 rows above the

@@ -13,8 +13,6 @@
 namespace lumaplot::picture {
 namespace {
 
-constexpr double Pi = 3.14159265358979323846;
-
 // [SECTION] Paths
 
 Rgb ColorOf(const Framebuffer& fb, std::uint8_t index) { return IndexToRgb(fb, index); }

@@ -14,6 +14,8 @@
 
 namespace lumaplot::picture {
 
+inline constexpr double Pi = 3.14159265358979323846;
+
 // A path of straight and elliptic pieces. Angles are radians, anticlockwise
 // on the screen from 3 o'clock: angle t is (cx + rx cos t, cy - ry sin t).
 struct PathPiece {

@@ -46,6 +46,18 @@ int CountColor(int color) {
   return n;
 }
 
+// A random viewport of the screen, corners in order.
+struct Viewport {
+  int L, T, R, B;
+};
+Viewport RandomViewport(std::mt19937& rng) {
+  std::uniform_int_distribution<int> vx(0, 639), vy(0, 349);
+  int l = vx(rng), r = vx(rng), t = vy(rng), b = vy(rng);
+  if (l > r) std::swap(l, r);
+  if (t > b) std::swap(t, b);
+  return {l, t, r, b};
+}
+
 struct ArtCase {
   const char* Name;
   int X1, Y1, X2, Y2;
@@ -106,7 +118,6 @@ INSTANTIATE_TEST_SUITE_P(Shapes, LineArtTest,
 TEST_F(LineTest, ClippedLineEqualsTheUnclippedOneMaskedToTheViewport) {
   std::mt19937 rng(12345);
   std::uniform_int_distribution<int> x(-900, 1500), y(-700, 1000);
-  std::uniform_int_distribution<int> vx(0, 639), vy(0, 349);
   struct Style {
     int Kind;
     unsigned Pattern;
@@ -118,9 +129,8 @@ TEST_F(LineTest, ClippedLineEqualsTheUnclippedOneMaskedToTheViewport) {
     const Style& s = styles[i % 3];
     SetLineStyle(s.Kind, s.Pattern, s.Width);
     const int x1 = x(rng), y1 = y(rng), x2 = x(rng), y2 = y(rng);
-    int l = vx(rng), r = vx(rng), t = vy(rng), b = vy(rng);
-    if (l > r) std::swap(l, r);
-    if (t > b) std::swap(t, b);
+    const Viewport v = RandomViewport(rng);
+    const int l = v.L, t = v.T, r = v.R, b = v.B;
 
     SetViewPort(0, 0, GetMaxX(), GetMaxY(), ClipOn);
     ClearViewPort();
@@ -394,9 +404,8 @@ TEST_F(LineTest, PolyLineToDrawsWhatALineToPerPointDraws) {
     const int kind = kinds[i % 5];
     const int width = (i / 5) % 2 == 0 ? NormWidth : ThickWidth;
     const unsigned bits = pattern(rng);
-    int l = vx(rng), r = vx(rng), t = vy(rng), b = vy(rng);
-    if (l > r) std::swap(l, r);
-    if (t > b) std::swap(t, b);
+    const Viewport v = RandomViewport(rng);
+    const int l = v.L, t = v.T, r = v.R, b = v.B;
     const bool clip = i % 7 != 0;
     points.clear();
     int x = (r - l) / 2, y = (b - t) / 2;
@@ -488,9 +497,8 @@ TEST_F(LineTest, PatternPolyLineDrawsThePixelsOfItsRule) {
   for (int i = 0; i < 200; ++i) {
     const auto bits = static_cast<std::uint16_t>(i % 4 == 0 ? 0xFFFF : pattern(rng));
     const int width = i % 3 == 0 ? ThickWidth : NormWidth;
-    int l = vx(rng), r = vx(rng), t = vy(rng), b = vy(rng);
-    if (l > r) std::swap(l, r);
-    if (t > b) std::swap(t, b);
+    const Viewport v = RandomViewport(rng);
+    const int l = v.L, t = v.T, r = v.R, b = v.B;
     const bool clip = i % 7 != 0;
     points.clear();
     int x = (r - l) / 2, y = (b - t) / 2;

@@ -51,6 +51,17 @@ class ScreenVectorTest : public ::testing::TestWithParam<Format> {
             (stem + "-" + std::to_string(::getpid()) + "." + GetParam().Name))
         .string();
   }
+
+  // The screen saved in the format and rendered at four times its size.
+  ::testing::AssertionResult RenderedAtFour(const std::string& stem, RgbImage* img) const {
+    const std::string path = PathFor(stem);
+    std::string why;
+    const bool done = GetParam().Save(path, &why) && GetParam().RenderAtFour(path, img, &why);
+    fs::remove(path);
+    if (!done) return ::testing::AssertionFailure() << why;
+    if (img->Width != 2560) return ::testing::AssertionFailure() << img->Width << " wide";
+    return ::testing::AssertionSuccess();
+  }
 };
 
 TEST_P(ScreenVectorTest, FailsWithAReasonBeforeGraphicsModeAndOnAnUnwritablePath) {
@@ -82,6 +93,23 @@ int RunAcross(const RgbImage& img, int x, int y, Rgb c) {
   return img.At(x, y) == c ? right - left + 1 : 0;
 }
 
+// The screen columns sx0 .. sx1 - 1 in which the top edge of a bright line
+// (the first one below screen row top, above row bottom) is not at the same
+// height in the first and last of the four columns at four times the size.
+int EdgeMoves(const RgbImage& img, int sx0, int sx1, int top, int bottom) {
+  int moves = 0;
+  for (int sx = sx0; sx < sx1; ++sx) {
+    int edge[4];
+    for (int k = 0; k < 4; ++k) {
+      int y = 4 * top;
+      while (y < 4 * bottom && img.At(4 * sx + k, y).R < 128) ++y;
+      edge[k] = y;
+    }
+    if (edge[0] < 4 * bottom && edge[3] < 4 * bottom && edge[0] != edge[3]) ++moves;
+  }
+  return moves;
+}
+
 TEST_P(ScreenVectorTest, LinesKeepTheirWidthsAndEdgesAtFourTimesTheSize) {
   OpenTestScreen();
   SetColor(15);
@@ -91,13 +119,8 @@ TEST_P(ScreenVectorTest, LinesKeepTheirWidthsAndEdgesAtFourTimesTheSize) {
   Line(40, 320, 600, 250);   // thin, slanted
   SetLineStyle(SolidLn, 0, ThickWidth);
   Line(40, 150, 250, 150);  // thick, across
-  const std::string path = PathFor("widths");
-  std::string why;
-  ASSERT_TRUE(GetParam().Save(path, &why)) << why;
   RgbImage img;
-  ASSERT_TRUE(GetParam().RenderAtFour(path, &img, &why)) << why;
-  fs::remove(path);
-  ASSERT_EQ(img.Width, 2560);
+  ASSERT_TRUE(RenderedAtFour("widths", &img));
   const Rgb white{255, 255, 255};
 
   EXPECT_EQ(RunDown(img, 1000, 4 * 50 + 2, white), 4);
@@ -109,18 +132,7 @@ TEST_P(ScreenVectorTest, LinesKeepTheirWidthsAndEdgesAtFourTimesTheSize) {
 
   // The slanted line's top edge moves within the columns of one screen pixel,
   // where a picture of pixels scaled up would stand still for four columns.
-  int moves = 0;
-  for (int sx = 200; sx < 400; ++sx) {
-    int edge[4];
-    for (int k = 0; k < 4; ++k) {
-      const int x = 4 * sx + k;
-      int y = 4 * 240;  // below the other lines
-      while (y < img.Height && img.At(x, y).R < 128) ++y;
-      edge[k] = y;
-    }
-    moves += edge[0] != edge[3] ? 1 : 0;
-  }
-  EXPECT_GT(moves, 20);
+  EXPECT_GT(EdgeMoves(img, 200, 400, 240, 350), 20);  // below the other lines
 }
 
 // The pattern line (a curve's with ContinuousPattern) is written as lines
@@ -139,12 +151,8 @@ TEST_P(ScreenVectorTest, PatternLineDashesStayLinesAtFourTimesTheSize) {
   pen = {40, 320, 0};
   const LinePoint slanted[] = {{170, 300}, {300, 280}, {430, 260}, {600, 235}};
   PatternPolyLine(pen, slanted, 4, 0x3FFF, NormWidth);
-  const std::string path = PathFor("pattern");
-  std::string why;
-  ASSERT_TRUE(GetParam().Save(path, &why)) << why;
   RgbImage img;
-  ASSERT_TRUE(GetParam().RenderAtFour(path, &img, &why)) << why;
-  fs::remove(path);
+  ASSERT_TRUE(RenderedAtFour("pattern", &img));
   const Rgb white{255, 255, 255}, black{0, 0, 0};
 
   int dashes = 0;
@@ -161,18 +169,7 @@ TEST_P(ScreenVectorTest, PatternLineDashesStayLinesAtFourTimesTheSize) {
   EXPECT_GT(dashes, 250);
   EXPECT_EQ(RunDown(img, 4 * 44 + 2, 4 * 150 + 2, white), 12);
 
-  int moves = 0;
-  for (int sx = 50; sx < 590; ++sx) {
-    int edge[4];
-    for (int k = 0; k < 4; ++k) {
-      const int x = 4 * sx + k;
-      int y = 4 * 220;
-      while (y < 4 * 330 && img.At(x, y).R < 128) ++y;
-      edge[k] = y;
-    }
-    if (edge[0] < 4 * 330 && edge[3] < 4 * 330 && edge[0] != edge[3]) ++moves;
-  }
-  EXPECT_GT(moves, 100);
+  EXPECT_GT(EdgeMoves(img, 50, 590, 220, 330), 100);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, ScreenVectorTest, ::testing::ValuesIn(Formats),
