@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
 #include "lumaplot/platform/font.h"
 #include "lumaplot/platform/graph.h"
+#include "lumaplot/platform/replace_file.h"
 
 namespace lumaplot::picture {
 namespace {
@@ -343,20 +342,7 @@ PageShape PageOf(const Framebuffer& fb, double unitsPerPixelAcross) {
 namespace {
 
 bool WriteFile(const std::string& path, const std::string& data, std::string* error) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (f == nullptr) {
-    if (error != nullptr) *error = "cannot write " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  const bool written = std::fwrite(data.data(), 1, data.size(), f) == data.size();
-  const int savedErrno = errno;
-  const bool closed = std::fclose(f) == 0;
-  if (!written || !closed) {
-    if (error != nullptr)
-      *error = "cannot write " + path + ": " + std::strerror(written ? errno : savedErrno);
-    return false;
-  }
-  return true;
+  return WritePictureFile(path, data.data(), data.size(), error);
 }
 
 }  // namespace
