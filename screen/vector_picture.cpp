@@ -339,14 +339,6 @@ PageShape PageOf(const Framebuffer& fb, double unitsPerPixelAcross) {
   return {width, width * 3 / 4};
 }
 
-namespace {
-
-bool WriteFile(const std::string& path, const std::string& data, std::string* error) {
-  return WritePictureFile(path, data.data(), data.size(), error);
-}
-
-}  // namespace
-
 bool SaveDocument(const std::string& path, const char* format, std::string (*document)(),
                   std::string* error) {
   if (path.empty()) {
@@ -358,7 +350,7 @@ bool SaveDocument(const std::string& path, const char* format, std::string (*doc
     if (error != nullptr) *error = "no screen to write: graphics mode has not been started";
     return false;
   }
-  return WriteFile(path, data, error);
+  return WritePictureFile(path, data.data(), data.size(), error);
 }
 
 }  // namespace lumaplot::picture
