@@ -254,7 +254,7 @@ bool WriteScreenPng(const std::string& path, std::string* error) {
     if (error != nullptr) *error = "cannot write " + path + ": the picture cannot be compressed";
     return false;
   }
-  return ReplaceFile(path, file.data(), file.size(), error);
+  return WritePictureFile(path, file.data(), file.size(), error);
 }
 
 }  // namespace lumaplot

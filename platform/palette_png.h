@@ -37,7 +37,7 @@ bool CompressPngPixelsZlibRle(const std::uint8_t* in, std::size_t rowBytes, std:
 bool EncodeScreenPng(const Framebuffer& fb, std::vector<std::uint8_t>& out,
                      PngCompressor compress = CompressPngPixels);
 
-// Writes the current screen as a PNG file (see ReplaceFile for how it lands);
+// Writes the current screen as a PNG file (see WritePictureFile for how it lands);
 // false with a reason on failure.
 bool WriteScreenPng(const std::string& path, std::string* error = nullptr);
 

@@ -4,6 +4,8 @@
 
 #include <array>
 
+#include "lumaplot/platform/replace_file.h"
+
 namespace lumaplot {
 namespace {
 
@@ -25,11 +27,14 @@ bool WritePng(const std::string& path, const RgbImage& image, std::string* error
   png.width = static_cast<png_uint_32>(image.Width);
   png.height = static_cast<png_uint_32>(image.Height);
   png.format = PNG_FORMAT_RGB;
-  const bool ok =
-      png_image_write_to_file(&png, path.c_str(), 0, image.Pixels.data(), 0, nullptr) != 0;
-  if (!ok) SetError(error, "cannot write " + path + ": " + png.message);
+  // Made in memory, then written whole.
+  std::vector<std::uint8_t> file(PNG_IMAGE_PNG_SIZE_MAX(png));
+  png_alloc_size_t size = file.size();
+  const bool made =
+      png_image_write_to_memory(&png, file.data(), &size, 0, image.Pixels.data(), 0, nullptr) != 0;
+  if (!made) SetError(error, "cannot write " + path + ": " + png.message);
   png_image_free(&png);
-  return ok;
+  return made && WritePictureFile(path, file.data(), size, error);
 }
 
 RgbImage FramebufferToRgb(const Framebuffer& fb) {

@@ -1,6 +1,7 @@
 #include "lumaplot/platform/replace_file.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,10 +13,21 @@
 namespace lumaplot {
 namespace {
 
-bool Fail(std::string* error, const std::string& path, int errorNumber) {
-  if (error != nullptr) *error = "cannot write " + path + ": " + std::strerror(errorNumber);
-  return false;
-}
+// Symbolic links followed at most this many times, as the system does.
+constexpr int MaxLinks = 40;
+
+// How a way of writing through a temporary file ended.
+struct Outcome {
+  enum Kind {
+    Done,
+    Failed,       // final: Error says why
+    NoTemporary,  // none could be made or put in place here: Error says why
+    Unsupported,  // no unnamed files here: a named temporary file serves
+  } Is;
+  int Error = 0;
+};
+
+Outcome Fails(Outcome::Kind kind) { return {kind, errno}; }
 
 bool WriteAll(int fd, const void* data, std::size_t size) {
   const auto* p = static_cast<const std::uint8_t*>(data);
@@ -31,13 +43,11 @@ bool WriteAll(int fd, const void* data, std::size_t size) {
   return true;
 }
 
-// Writes and closes fd, keeping the first errno of the two.
-bool WriteAndClose(int fd, const void* data, std::size_t size) {
-  const bool written = WriteAll(fd, data, size);
-  const int writeErrno = errno;
-  const bool closed = ::close(fd) == 0;
-  if (!written) errno = writeErrno;
-  return written && closed;
+// Closes fd after a failure, keeping its errno.
+void CloseAfterFailure(int fd) {
+  const int why = errno;
+  ::close(fd);
+  errno = why;
 }
 
 std::string DirectoryOf(const std::string& path) {
@@ -46,148 +56,231 @@ std::string DirectoryOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// The file a chain of symbolic links ends at (path itself when it is none).
-// False for a loop.
-bool FollowLinks(std::string& path) {
-  for (int hops = 0; hops < 40; ++hops) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
-    std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
-    const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
-    if (n < 0) return true;  // gone meanwhile: written as a new file
-    target.resize(static_cast<std::size_t>(n));
+// A fresh hidden name beside path: ".plot.png.<pid>-<n>".
+std::string HiddenName(const std::string& path) {
+  static unsigned counter = 0;
+  const std::size_t cut = path.rfind('/') + 1;  // 0 without a slash
+  return path.substr(0, cut) + "." + path.substr(cut) + "." + std::to_string(::getpid()) + "-" +
+         std::to_string(++counter);
+}
+
+// The kernel's rule for links in a sticky directory that everyone may write
+// (fs.protected_symlinks): followed only when they are the follower's or the
+// directory owner's, so that nobody can plant a link in /tmp that turns
+// another user's save into a write over a file of theirs.
+bool MayFollow(const std::string& link, const struct stat& linkInfo) {
+  struct stat dir {};
+  if (::stat(DirectoryOf(link).c_str(), &dir) != 0) return true;
+  constexpr mode_t OpenToAll = S_ISVTX | S_IWOTH;
+  if ((dir.st_mode & OpenToAll) != OpenToAll) return true;
+  return linkInfo.st_uid == ::geteuid() || linkInfo.st_uid == dir.st_uid;
+}
+
+// Follows path's symbolic links to the name they end at; info is that name's
+// lstat, exists false when nothing has the name yet (a link to nothing makes
+// its target). 0 or the errno that stopped it.
+int FollowLinks(std::string& path, struct stat& info, bool& exists) {
+  for (int hops = 0; hops <= MaxLinks; ++hops) {
+    exists = ::lstat(path.c_str(), &info) == 0;
+    if (!exists) return errno == ENOENT ? 0 : errno;
+    if (!S_ISLNK(info.st_mode)) return 0;
+    if (!MayFollow(path, info)) return EACCES;
+    char to[PATH_MAX];
+    const ssize_t n = ::readlink(path.c_str(), to, sizeof to);
+    if (n < 0) return errno;
+    if (static_cast<std::size_t>(n) == sizeof to) return ENAMETOOLONG;
+    const std::string target(to, static_cast<std::size_t>(n));
     path = !target.empty() && target[0] == '/' ? target : DirectoryOf(path) + "/" + target;
   }
-  errno = ELOOP;
-  return false;
+  return ELOOP;
 }
 
-mode_t NewFileMode() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
-}
+// A rename refused by the directory (no right to write it, or a sticky one
+// and another user's file): the file may still be written in place.
+bool RefusedByTheDirectory(int error) { return error == EACCES || error == EPERM; }
 
-// A temporary sibling of path, filled, given mode and renamed over path: for
-// file systems without unnamed files.
-bool ViaTemporarySibling(const std::string& path, const void* data, std::size_t size, mode_t mode) {
-  const std::size_t slash = path.rfind('/');
-  std::string temporary = slash == std::string::npos ? "." + path + ".XXXXXX"
-                                                     : path.substr(0, slash + 1) + "." +
-                                                           path.substr(slash + 1) + ".XXXXXX";
-  const int fd = ::mkstemp(temporary.data());
-  if (fd < 0) return false;
-  if (::fchmod(fd, mode) != 0 || !WriteAndClose(fd, data, size) ||
-      ::rename(temporary.c_str(), path.c_str()) != 0) {
-    const int saved = errno;
-    ::unlink(temporary.c_str());
-    errno = saved;
-    return false;
-  }
-  return true;
-}
-
-// An unnamed file in path's directory; -1 with errno EOPNOTSUPP where the
-// file system or the kernel has none.
-int OpenUnnamed(const std::string& path) {
-#ifdef O_TMPFILE
-  const int fd = ::open(DirectoryOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-  if (fd < 0 && (errno == EISDIR || errno == EINVAL)) errno = EOPNOTSUPP;
-  return fd;
-#else
-  (void)path;
-  errno = EOPNOTSUPP;
-  return -1;
-#endif
-}
-
-// Gives the unnamed file fd the name path. False with EEXIST when path is
-// taken, EOPNOTSUPP when unnamed files cannot be linked here (no /proc, and
-// no privilege for the direct way).
+// Gives the unnamed file fd the name path; errno EEXIST when path is taken,
+// EOPNOTSUPP when unnamed files cannot be linked here (no /proc, and no
+// privilege for the direct way).
 bool LinkUnnamed(int fd, const std::string& path) {
   char self[32];
   std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
   if (::linkat(AT_FDCWD, self, AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
   if (errno == ENOENT && ::linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0) return true;
-  if (errno != EEXIST) errno = EOPNOTSUPP;
+  if (errno == ENOENT || errno == EPERM) errno = EOPNOTSUPP;
   return false;
 }
 
-// Links fd under a free hidden name beside path and renames that over path.
-bool LinkOver(int fd, const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  const std::string stem = slash == std::string::npos
-                               ? "." + path + "."
-                               : path.substr(0, slash + 1) + "." + path.substr(slash + 1) + ".";
-  static unsigned counter = 0;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string temporary =
-        stem + std::to_string(::getpid()) + "-" + std::to_string(++counter);
-    if (!LinkUnnamed(fd, temporary)) {
-      if (errno == EEXIST) continue;
-      return false;
-    }
-    if (::rename(temporary.c_str(), path.c_str()) == 0) return true;
-    const int saved = errno;
-    ::unlink(temporary.c_str());
-    errno = saved;
-    return false;
+// What is written where: the name the links lead to, whether a file has it
+// already and that file's permission bits.
+struct Job {
+  std::string Path;
+  const void* Data;
+  std::size_t Size;
+  Durability Sync;
+  bool Exists = false;
+  mode_t Mode = 0;
+
+  // Gives fd the replaced file's permission bits and the bytes, synced when
+  // asked. (A new file keeps what any new file gets: 0666 less the umask, or
+  // the directory's default rights.)
+  bool Fill(int fd) const {
+    return (!Exists || ::fchmod(fd, Mode) == 0) && WriteAll(fd, Data, Size) && Synced(fd);
   }
-  return false;
+  bool Synced(int fd) const { return Sync == Durability::Cached || ::fsync(fd) == 0; }
+};
+
+// Once the file has its name, the name itself is made durable. Best effort:
+// the file is complete either way, and some file systems cannot sync a
+// directory.
+void SyncDirectory(const Job& job) {
+  if (job.Sync == Durability::Cached) return;
+  const int fd = ::open(DirectoryOf(job.Path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
 }
 
-// Devices, pipes and files in directories that take no new names.
-bool InPlace(const std::string& path, const void* data, std::size_t size, bool truncate) {
-  // Without waiting: a pipe that nobody reads refuses (ENXIO) instead of
-  // holding the program for ever.
-  const int fd = ::open(
-      path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | (truncate ? O_TRUNC : 0), 0666);
-  if (fd < 0) return false;
+// Puts the complete unnamed file fd in place of the file path: under a free
+// hidden name, renamed over it.
+Outcome LinkOver(int fd, const std::string& path) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string hidden = HiddenName(path);
+    if (!LinkUnnamed(fd, hidden)) {
+      if (errno == EEXIST) continue;
+      return Fails(errno == EOPNOTSUPP ? Outcome::Unsupported : Outcome::Failed);
+    }
+    if (::rename(hidden.c_str(), path.c_str()) == 0) return {Outcome::Done};
+    const int why = errno;
+    ::unlink(hidden.c_str());
+    return {RefusedByTheDirectory(why) ? Outcome::NoTemporary : Outcome::Failed, why};
+  }
+  return {Outcome::Failed, EEXIST};
+}
+
+// The whole file first, without a name: a death part way leaves nothing.
+Outcome ViaUnnamedFile(const Job& job) {
+#ifdef O_TMPFILE
+  const int fd = ::open(DirectoryOf(job.Path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+#else
+  const int fd = -1;
+  errno = EOPNOTSUPP;
+#endif
+  if (fd < 0) {
+    // EISDIR and EINVAL: a kernel or file system that has no unnamed files.
+    if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return {Outcome::Unsupported};
+    return Fails(Outcome::NoTemporary);
+  }
+  Outcome outcome{Outcome::Done};
+  if (!job.Fill(fd)) {
+    outcome = Fails(Outcome::Failed);
+  } else if (job.Exists || !LinkUnnamed(fd, job.Path)) {
+    // There already, or taken meanwhile (EEXIST): renamed over it.
+    if (job.Exists || errno == EEXIST) {
+      outcome = LinkOver(fd, job.Path);
+    } else {
+      outcome = Fails(errno == EOPNOTSUPP ? Outcome::Unsupported : Outcome::Failed);
+    }
+  }
+  if (::close(fd) != 0 && outcome.Is == Outcome::Done) outcome = Fails(Outcome::Failed);
+  return outcome;
+}
+
+// Where there are no unnamed files: a hidden file beside the target, filled
+// and renamed over it, removed when anything fails.
+Outcome ViaNamedFile(const Job& job) {
+  std::string hidden;
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    hidden = HiddenName(job.Path);
+    fd = ::open(hidden.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) return Fails(Outcome::NoTemporary);
+  }
+  if (fd < 0) return {Outcome::Failed, EEXIST};
+  Outcome outcome{Outcome::Done};
+  if (!job.Fill(fd)) {
+    CloseAfterFailure(fd);
+    outcome = Fails(Outcome::Failed);
+  } else if (::close(fd) != 0) {
+    outcome = Fails(Outcome::Failed);
+  } else if (::rename(hidden.c_str(), job.Path.c_str()) != 0) {
+    outcome = Fails(RefusedByTheDirectory(errno) ? Outcome::NoTemporary : Outcome::Failed);
+  }
+  if (outcome.Is != Outcome::Done) ::unlink(hidden.c_str());
+  return outcome;
+}
+
+// The existing file written over where it is and cut to the new size, for
+// want of a temporary file (whyNot: why, also the reason given when the file
+// cannot be opened either). 0 or errno.
+int InPlace(const Job& job, int whyNot) {
+  const int fd = ::open(job.Path.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return whyNot;
+  if (!WriteAll(fd, job.Data, job.Size) || ::ftruncate(fd, static_cast<off_t>(job.Size)) != 0 ||
+      !job.Synced(fd)) {
+    CloseAfterFailure(fd);
+    return errno;
+  }
+  return ::close(fd) == 0 ? 0 : errno;
+}
+
+// A device or a pipe, as it is: a file renamed over it would put a plain
+// file where the device was (over /dev/full, say). Opened without waiting, so
+// that a pipe nobody reads refuses (ENXIO) instead of holding the program for
+// ever; nothing to sync.
+int WriteDevice(const Job& job) {
+  const int fd = ::open(job.Path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno;
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  return WriteAndClose(fd, data, size);
+  if (!WriteAll(fd, job.Data, job.Size)) {
+    CloseAfterFailure(fd);
+    return errno;
+  }
+  return ::close(fd) == 0 ? 0 : errno;
+}
+
+int Replace(const std::string& path, const void* data, std::size_t size, Durability durability) {
+  if (path.empty()) return ENOENT;
+  Job job{path, data, size, durability};
+  struct stat info {};
+  if (const int error = FollowLinks(job.Path, info, job.Exists)) return error;
+  if (job.Exists) {
+    if (S_ISDIR(info.st_mode)) return EISDIR;
+    // Replacing must not get round a file the user may not write.
+    if (::access(job.Path.c_str(), W_OK) != 0) return errno;
+    if (!S_ISREG(info.st_mode)) return WriteDevice(job);
+    job.Mode = info.st_mode & 07777;
+  }
+  Outcome outcome = ViaUnnamedFile(job);
+  if (outcome.Is == Outcome::Unsupported) outcome = ViaNamedFile(job);
+  switch (outcome.Is) {
+    case Outcome::Done:
+      SyncDirectory(job);
+      return 0;
+    case Outcome::NoTemporary:
+      return job.Exists ? InPlace(job, outcome.Error) : outcome.Error;
+    case Outcome::Failed:
+    case Outcome::Unsupported:
+      break;
+  }
+  return outcome.Error;
 }
 
 }  // namespace
 
-bool ReplaceFile(const std::string& path, const void* data, std::size_t size, std::string* error) {
-  if (path.empty()) return Fail(error, "\"\"", ENOENT);
-  std::string target = path;
-  if (!FollowLinks(target)) return Fail(error, path, errno);
+bool ReplaceFile(const std::string& path, const void* data, std::size_t size, Durability durability,
+                 std::string* reason) {
+  const int error = Replace(path, data, size, durability);
+  if (error != 0 && reason != nullptr) *reason = std::strerror(error);
+  return error == 0;
+}
 
-  struct stat existing {};
-  const bool exists = ::stat(target.c_str(), &existing) == 0;
-  if (exists) {
-    if (S_ISDIR(existing.st_mode)) return Fail(error, path, EISDIR);
-    if (!S_ISREG(existing.st_mode)) {
-      if (InPlace(target, data, size, false)) return true;
-      return Fail(error, path, errno);
-    }
-    // Renaming over a file the user may not write would get round its rights.
-    if (::access(target.c_str(), W_OK) != 0) return Fail(error, path, errno);
-  }
-  const mode_t mode = existing.st_mode & 07777;
-
-  // The whole file first, without a name: a death part way leaves nothing.
-  const int fd = OpenUnnamed(target);
-  if (fd >= 0) {
-    bool done = (!exists || ::fchmod(fd, mode) == 0) && WriteAll(fd, data, size);
-    if (done) {
-      done = !exists && LinkUnnamed(fd, target);
-      // Taken meanwhile, or there already: renamed over it.
-      if (!done && (exists || errno == EEXIST)) done = LinkOver(fd, target);
-    }
-    const int saved = errno;
-    ::close(fd);
-    if (done) return true;
-    if (saved != EOPNOTSUPP) return Fail(error, path, saved);
-  } else if (errno != EOPNOTSUPP) {
-    const int saved = errno;
-    if (exists && (saved == EACCES || saved == EPERM) && InPlace(target, data, size, true))
-      return true;
-    return Fail(error, path, saved);
-  }
-  if (ViaTemporarySibling(target, data, size, exists ? mode : NewFileMode())) return true;
-  return Fail(error, path, errno);
+bool WritePictureFile(const std::string& path, const void* data, std::size_t size,
+                      std::string* error) {
+  std::string reason;
+  if (ReplaceFile(path, data, size, Durability::Cached, &reason)) return true;
+  if (error != nullptr) *error = "cannot write " + (path.empty() ? "\"\"" : path) + ": " + reason;
+  return false;
 }
 
 }  // namespace lumaplot

@@ -3,8 +3,10 @@
 #include <cassert>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "lumaplot/platform/graph.h"
+#include "lumaplot/platform/replace_file.h"
 #include "lumaplot/screen/disk_files.h"
 #include "lumaplot/screen/errors.h"
 #include "lumaplot/screen/run_length.h"
@@ -130,27 +132,26 @@ bool SaveScreen(const std::string& fileName) {
   FullViewPort();
   const StripGeometry strips = Strips();
 
-  ReplacingFile file(name);
-  if (file.Failed()) return ReportFileError("SaveScreen", "write", name, file.Error());
+  // The header first, its counts filled in once the strips are packed.
+  std::vector<Byte> bytes(ImageFileHeaderSize);
   WorkBlock image(strips.Size);
   WorkBlock packed(static_cast<std::uint16_t>(PackedCapacity(strips.Size)));
-
   ImageFileHeader header;
-  Byte raw[ImageFileHeaderSize] = {};
-  file.Write(raw, sizeof raw);  // the header is filled in once the counts are known
-  for (int k = 1; k <= ImageStrips && !file.Failed(); ++k) {
+  for (int k = 1; k <= ImageStrips; ++k) {
     GetImage(0, (k - 1) * strips.Rows, GetMaxX(), k * strips.Rows - 1, image.Data());
     PackRuns(packed.Bytes(), image.Bytes(), strips.Size, header.Counts[k]);
-    file.Write(packed.Bytes(), header.Counts[k]);
+    bytes.insert(bytes.end(), packed.Bytes(), packed.Bytes() + header.Counts[k]);
   }
   header.TagLength = sizeof header.Tag;
   std::memcpy(header.Tag, ImageTag, sizeof header.Tag);
   header.Driver = static_cast<std::int16_t>(GraphDriver);
   header.Mode = static_cast<std::int16_t>(GraphMode);
-  Encode(header, raw);
-  file.WriteAt(0, raw, sizeof raw);
+  Encode(header, bytes.data());
   ImageHeader = header;
-  if (!file.Commit()) return ReportFileError("SaveScreen", "write", name, file.Error());
+  std::string reason;
+  if (!ReplaceFile(name, bytes.data(), bytes.size(), Durability::Synced, &reason)) {
+    return ReportFileError("SaveScreen", "write", name, reason);
+  }
   return true;
 }
 

@@ -41,12 +41,12 @@ inline ImageFileHeader ImageHeader;
 inline std::string ScreenFileName = "Plot.scr";
 
 // Writes the whole screen to fileName, replacing the file only once every byte
-// is written (a ReplacingFile, screen/disk_files.h: a symbolic link is saved
-// through to its target). With StatusLineOn set, "Saving to <name>" is shown
-// first and so is part of the saved picture. A file that cannot be written is
-// a non-fatal error naming it and the system's reason; false then, and an
-// existing file of that name is left as it was (unless its directory may not
-// be written: then it is written in place).
+// is written and on the disk (ReplaceFile, platform/replace_file.h, Synced: a
+// symbolic link is saved through to its target). With StatusLineOn set,
+// "Saving to <name>" is shown first and so is part of the saved picture. A
+// file that cannot be written is a non-fatal error naming it and the system's
+// reason; false then, and an existing file of that name is left as it was
+// (unless its directory may not be written: then it is written in place).
 bool SaveScreen(const std::string& fileName);
 
 // Puts the screen saved in ScreenFileName back; sets Redrawable. A drawing

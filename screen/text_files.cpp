@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
+#include "lumaplot/platform/replace_file.h"
 #include "lumaplot/screen/disk_files.h"
 #include "lumaplot/screen/errors.h"
 #include "lumaplot/screen/run_length.h"
@@ -59,15 +61,16 @@ bool SaveText(const std::string& fileName) {
   std::memcpy(header.Tag, TextTag, sizeof header.Tag);
   TextHeader = header;
 
-  Byte raw[TextFileHeaderSize];
-  raw[0] = header.TagLength;
-  std::memcpy(raw + 1, header.Tag, sizeof header.Tag);
-  raw[5] = static_cast<Byte>(header.PackedTextLength & 0xFF);
-  raw[6] = static_cast<Byte>(header.PackedTextLength >> 8);
-  ReplacingFile file(name);
-  file.Write(raw, sizeof raw);
-  file.Write(packed.Bytes(), header.PackedTextLength);
-  if (!file.Commit()) return ReportFileError("SaveText", "write", name, file.Error());
+  std::vector<Byte> bytes(TextFileHeaderSize + header.PackedTextLength);
+  bytes[0] = header.TagLength;
+  std::memcpy(&bytes[1], header.Tag, sizeof header.Tag);
+  bytes[5] = static_cast<Byte>(header.PackedTextLength & 0xFF);
+  bytes[6] = static_cast<Byte>(header.PackedTextLength >> 8);
+  std::memcpy(&bytes[TextFileHeaderSize], packed.Bytes(), header.PackedTextLength);
+  std::string reason;
+  if (!ReplaceFile(name, bytes.data(), bytes.size(), Durability::Synced, &reason)) {
+    return ReportFileError("SaveText", "write", name, reason);
+  }
   return true;
 }
 

@@ -41,7 +41,7 @@ inline TextFileHeader TextHeader;
 
 // Fills every line 1 .. TextLines - 1 with tabs behind its end and writes the
 // text file, replacing fileName only once every byte is written (as SaveScreen
-// does, through a ReplacingFile). A file that cannot be written is a non-fatal
+// does, through ReplaceFile). A file that cannot be written is a non-fatal
 // error naming it and the system's reason; false then, and an existing file
 // of that name is left as it was (unless written in place, see SaveScreen).
 bool SaveText(const std::string& fileName);

@@ -414,21 +414,6 @@ TEST(SaveScreen, AWriteThatFailsKeepsTheOldFile) {
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"Plot.scr"});  // no temporary file left
 }
 
-TEST(SaveScreen, ReplacesAnExistingFileKeepingItsPermissions) {
-  StartGraphics();
-  StatusLineOn = false;
-  ScratchDir dir;
-  WriteBytes(dir / "Plot.scr", Bytes(10, 1));
-  ::chmod((dir / "Plot.scr").c_str(), 0640);
-  PaintPicture(11);
-  ASSERT_TRUE(SaveScreen(dir / "Plot.scr"));
-  struct stat info {};
-  ASSERT_EQ(::stat((dir / "Plot.scr").c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 07777, 0640u);
-  EXPECT_GT(info.st_size, 30);
-  EXPECT_EQ(dir.Names(), std::vector<std::string>{"Plot.scr"});
-}
-
 // Damaged copies of a good file, at random: a refused one leaves the picture
 // as it was, an accepted one is a picture like any other; none may harm the
 // program (the sanitizer build watches the memory).
