@@ -64,7 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (p != lines.data() && p[-1] != '\n') fuzz::Finding("ScanPlainLines stopped inside a line");
   const char* q = lines.data();
   for (std::size_t k = 0; k < n; ++k) {
-    const char* end = static_cast<const char*>(std::memchr(q, '\n', static_cast<std::size_t>(lines.data() + length - q)));
+    const char* end = static_cast<const char*>(
+        std::memchr(q, '\n', static_cast<std::size_t>(lines.data() + length - q)));
     const std::string_view one(q, static_cast<std::size_t>(end - q));
     q = end + 1;
     Real x = 0, y[2] = {0, 0};
