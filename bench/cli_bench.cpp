@@ -52,6 +52,29 @@ void BM_ReadTwoColumnFile(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadTwoColumnFile)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
+// The scanner of plain lines alone, on text in memory, into columns that are
+// written already (no page faults): what reading costs beyond the file's
+// bytes and the columns' memory.
+void BM_ScanPlainLines(benchmark::State& state) {
+  const int rows = static_cast<int>(state.range(0));
+  std::string text = TwoColumns(rows);
+  const std::size_t bytes = text.size();
+  text.append(16, '\0');  // the bytes after the lines that the scanner may read
+  const lumaplot::cli::RowReader reader(lumaplot::cli::Separator::Blanks, 1, {2}, false);
+  std::vector<lumaplot::Real> x(static_cast<std::size_t>(rows)), y(x.size());
+  lumaplot::Real* out[] = {x.data(), y.data()};
+  for (auto _ : state) {
+    const char* p = text.data();
+    lumaplot::Real lo[2] = {1e300, 1e300}, hi[2] = {-1e300, -1e300};
+    const std::size_t n = reader.ScanPlainLines(p, text.data() + bytes, x.size(), out, lo, hi);
+    if (n != x.size()) std::abort();
+    benchmark::DoNotOptimize(lo);
+  }
+  state.SetItemsProcessed(state.iterations() * rows);
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes));
+}
+BENCHMARK(BM_ScanPlainLines)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+
 // The whole program: `lumaplot --stream ARGS` with `lines` on its standard
 // input, until it ends.
 void RunStream(const std::string& input, const std::vector<std::string>& args,

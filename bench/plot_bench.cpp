@@ -171,10 +171,17 @@ void BM_CurveLineNoise(benchmark::State& state) {
   const Trace& trace = NoisyTrace();
   PrepareTrace(trace);
   const Byte style = Byte(state.range(0));
+  ContinuousPattern = state.range(1) != 0;
   for (auto _ : state) DrawCurveLine(1, 1, 14, 1, style);
+  ContinuousPattern = false;
   state.SetItemsProcessed(state.iterations() * std::int64_t(trace.T.size()));
 }
-BENCHMARK(BM_CurveLineNoise)->ArgName("style")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CurveLineNoise)
+    ->ArgNames({"style", "continuous"})
+    ->Args({1, 0})
+    ->Args({2, 0})
+    ->Args({2, 1})
+    ->Unit(benchmark::kMillisecond);
 
 // The limits pass of Plot: X and Y scanned, both per point.
 void BM_FindLimitsTenMillionPoints(benchmark::State& state) {

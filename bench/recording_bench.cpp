@@ -1,6 +1,7 @@
 // What recording the drawing costs: the demonstration's first plot (and the
 // same with the 16 line styles and markers) drawn with the device's record on
-// and off, and writing the recorded screen as SVG and PDF.
+// and off, the styled curves also with the engine's own pattern line
+// (ContinuousPattern), and writing the recorded screen as SVG and PDF.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -41,21 +42,26 @@ struct Demo {
   }
 };
 
-// Arguments: recording off / on; plain lines / 16 styles and markers.
+// Arguments: recording off / on; plain lines / 16 styles and markers; the
+// device's styled line / the pattern line.
 void BM_DrawPlotRecording(benchmark::State& state) {
   Demo demo(state.range(1) != 0);
   const bool on = state.range(0) != 0;
+  ContinuousPattern = state.range(2) != 0;
   device::Graph.RecordOn = on;
   for (auto _ : state) DrawPlot();
   device::Graph.RecordOn = true;
+  ContinuousPattern = false;
   if (on) state.counters["ops"] = static_cast<double>(CurrentRecording().Ops.size());
 }
 BENCHMARK(BM_DrawPlotRecording)
-    ->ArgNames({"recording", "styles"})
-    ->Args({0, 0})
-    ->Args({1, 0})
-    ->Args({0, 1})
-    ->Args({1, 1})
+    ->ArgNames({"recording", "styles", "continuous"})
+    ->Args({0, 0, 0})
+    ->Args({1, 0, 0})
+    ->Args({0, 1, 0})
+    ->Args({1, 1, 0})
+    ->Args({0, 1, 1})
+    ->Args({1, 1, 1})
     ->Unit(benchmark::kMicrosecond);
 
 void BM_ScreenSvg(benchmark::State& state) {

@@ -15,10 +15,11 @@
 
 namespace lumaplot::cli {
 
-// A column of values, kept in blocks of 256 Ki values (2 MiB, one huge page
-// where the system gives them: a large file's columns cost a few page faults,
-// not one per 4 KiB) so that growing it never copies what it holds: 8 bytes a
-// value plus at most one block of slack.
+// A column of values, kept in blocks of 256 Ki values (2 MiB) so that growing
+// it never copies what it holds: 8 bytes a value, and of the last block only
+// the pages written to. (Not huge pages: where the system hands memory that
+// has lain unused back to its host, a fresh huge page costs more than the 512
+// small ones it replaces.)
 // Missing values are stored as MissingValue. A column of row numbers holds
 // nothing and answers r + 1 for index r.
 class Column {
@@ -46,6 +47,24 @@ class Column {
       hi_ = v > hi_ ? v : hi_;
     }
   }
+  // Room at the end for values written in place (a reader's loop that keeps
+  // its own extremes): where the next value goes and how many fit before the
+  // column needs a new block (at least one). Wrote(n, lo, hi) then takes the
+  // first n of them, lo and hi their extremes without the missing ones.
+  Real* Room(std::size_t& room) {
+    assert(rest_ == nullptr && !rowNumbers_);
+    if (tailLeft_ == 0) NewTail();
+    room = tailLeft_;
+    return tail_;
+  }
+  void Wrote(std::size_t n, Real lo, Real hi) {
+    assert(n <= tailLeft_);
+    tail_ += n;
+    tailLeft_ -= n;
+    size_ += n;
+    lo_ = std::min(lo_, lo);
+    hi_ = std::max(hi_, hi);
+  }
   // The smallest and largest value pushed that is not missing; lo > hi when
   // there is none. Slot writes are not counted.
   Real PushedMin() const { return lo_; }
@@ -71,6 +90,18 @@ class Column {
     if (rowNumbers_) return static_cast<Real>(i + 1);
     if (i >= restFrom_) return (*rest_)[i - restFrom_];
     return blocks_[i >> Shift][i & Mask];
+  }
+  // The values from index i on that lie one after another, up to the end of
+  // their block (the caller knows how many of them are the column's): where
+  // they are, and in count how many (at least one).
+  const Real* Run(std::size_t i, std::size_t& count) const {
+    assert(!rowNumbers_);
+    if (i >= restFrom_) return rest_->Run(i - restFrom_, count);
+    const std::size_t end = rest_ != nullptr ? restFrom_ : blocks_.size() * BlockSize;
+    assert(i < end);
+    const std::size_t at = i & Mask;
+    count = std::min(BlockSize - at, end - i);
+    return blocks_[i >> Shift].get() + at;
   }
   Real& Slot(std::size_t i) {
     assert(rest_ == nullptr);  // rings are never appended to
@@ -133,6 +164,9 @@ struct ColumnSet {
   std::vector<std::size_t> Rows;  // rows of each column
   std::size_t First = 0;          // ring start
   std::size_t Ring = 0;           // ring capacity; 0: plain columns
+  // Runs of row numbers are made here (Run): each set its own, so that an X
+  // and a Y run of them can be read side by side.
+  mutable std::vector<Real> RowNumberRun;
 
   Real At(std::int32_t row, std::int32_t col) const {
     const auto c = static_cast<std::size_t>(col - 1);
@@ -143,6 +177,10 @@ struct ColumnSet {
     if (i >= Ring) i -= Ring;
     return (*Cols[c])[i];
   }
+  // The values of rows row, row + 1, ... of column col (both from 1) that
+  // lie one after another (the data hooks' runs): where, and in count how
+  // many; nullptr and 0 outside the set.
+  const Real* Run(std::int32_t row, std::int32_t col, std::size_t& count) const;
   void Add(const Column& column) { Add(column, column.Size()); }
   void Add(const Column& column, std::size_t rows) {
     Cols.push_back(&column);
@@ -150,7 +188,8 @@ struct ColumnSet {
   }
 };
 
-// Installs the six data-access hooks that read ColumnSet data.
+// Installs the data-access hooks that read ColumnSet data (the six, and the
+// run hooks beside GetMX and GetMY).
 void InstallColumnHooks();
 
 }  // namespace lumaplot::cli

@@ -18,6 +18,7 @@
 #include "lumaplot/platform/environment.h"
 #include "lumaplot/platform/framebuffer.h"
 #include "lumaplot/platform/pc_keys.h"
+#include "lumaplot/platform/recording.h"
 #include "lumaplot/spline/global_spline.h"
 #include "lumaplot/spline/linear_solver.h"
 
@@ -625,6 +626,9 @@ void CheckOutputName(const std::string& path) {
 
 void StartGraphics(const Options& o) {
   if (!o.Output.empty()) OverrideSetting("LUMAPLOT_DISPLAY", "headless");
+  // A PNG picture is the framebuffer's pixels: the record of the drawing
+  // that the vector pictures are written from would only cost time.
+  SetRecording(o.Output.empty() || WriterFor(o.Output) != WritePng);
   InitGraphMode();
   ApplyGraphicsSettings(o);
   if (o.Output.empty() && CurrentDisplayKind() == DisplayKind::Headless && !KeysSetting() &&

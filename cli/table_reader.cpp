@@ -1,22 +1,31 @@
 #include "cli/table_reader.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <exception>
+#include <limits>
 #include <memory>
 #include <thread>
 
 namespace lumaplot::cli {
 namespace {
 
-// Files from this size on are read by two threads.
-constexpr std::int64_t SplitFileBytes = std::int64_t{4} << 20;
+// A large file is read by several threads, each a stretch of at least this
+// many bytes, at most this many threads.
+constexpr std::int64_t MinStretchBytes = std::int64_t{2} << 20;
+constexpr int MaxReaders = 4;
+
+// Lines with more fields read than this are left to the general reader.
+constexpr int MaxPlainFields = 64;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -107,12 +116,12 @@ class Input {
       if (fd_ < 0) throw UserError(path + ": cannot open: " + std::strerror(errno));
       owned_ = true;
     }
-    buffer_ = std::make_unique<char[]>(Capacity);
+    buffer_ = NewBuffer();
   }
   // Bytes from..to of the file another Input has open.
   Input(const Input& file, std::int64_t from, std::int64_t to)
       : path_(file.path_), fd_(file.fd_), offset_(from), end_offset_(to) {
-    buffer_ = std::make_unique<char[]>(Capacity);
+    buffer_ = NewBuffer();
   }
   ~Input() {
     if (owned_) ::close(fd_);
@@ -151,6 +160,33 @@ class Input {
     }
   }
 
+  // The whole lines buffered from the current position on, reading more
+  // when none is whole: [first, last) ends with a line end (given to a last
+  // line that has none), and the 16 bytes after `last` may be read. False at
+  // the end of the input. Consume(p) then says where reading goes on.
+  bool NextLines(const char*& first, const char*& last) {
+    for (;;) {
+      char* start = buffer_.get() + begin_;
+      if (begin_ < end_) {
+        if (const void* nl = ::memrchr(start, '\n', end_ - begin_)) {
+          first = start;
+          last = static_cast<const char*>(nl) + 1;
+          return true;
+        }
+        if (eof_) {
+          buffer_[end_++] = '\n';  // the padding has room for it
+          first = start;
+          last = buffer_.get() + end_;
+          return true;
+        }
+      } else if (eof_) {
+        return false;
+      }
+      Fill();
+    }
+  }
+  void Consume(const char* p) { begin_ = static_cast<std::size_t>(p - buffer_.get()); }
+
   // Where the first line after byte `at` starts, or -1 when none does.
   std::int64_t LineStartAfter(std::int64_t at) const {
     char chunk[4096];
@@ -165,7 +201,17 @@ class Input {
   }
 
  private:
-  static constexpr std::size_t Capacity = std::size_t{1} << 20;
+  static constexpr std::size_t Capacity = std::size_t{1} << 20;  // the longest line
+  // Reads take this much at a time, so that the part of the buffer in use
+  // stays in the processor's cache: a longer line takes more of the buffer.
+  static constexpr std::size_t Piece = std::size_t{256} << 10;
+  static constexpr std::size_t Padding = 64;  // NextLines' line end and the bytes after it
+
+  static std::unique_ptr<char[]> NewBuffer() {
+    auto b = std::make_unique_for_overwrite<char[]>(Capacity + Padding);
+    std::memset(b.get() + Capacity, 0, Padding);
+    return b;
+  }
 
   void Fill() {
     if (begin_ > 0) {
@@ -176,7 +222,7 @@ class Input {
     if (end_ == Capacity) {
       throw UserError(path_ + ": a line longer than " + std::to_string(Capacity) + " bytes");
     }
-    std::size_t want = Capacity - end_;
+    std::size_t want = std::min(Capacity - end_, std::max(Piece, end_));
     if (end_offset_ >= 0)
       want = static_cast<std::size_t>(
           std::min<std::int64_t>(static_cast<std::int64_t>(want), end_offset_ - offset_));
@@ -306,6 +352,78 @@ inline bool PlainDecimal(const char* p, const char* end, Real& v) {
   return ScanPlainDecimal(p, end, v) == end;
 }
 
+// The same, eight digits at a time, where the 16 bytes after p are readable
+// (a reader's buffer): the common short decimals without a loop per digit.
+constexpr std::uint64_t EveryByte = 0x0101010101010101;
+
+[[gnu::always_inline]] inline std::uint64_t Load8(const char* p) {
+  std::uint64_t w = 0;
+  std::memcpy(&w, p, sizeof w);
+  return w;
+}
+
+// How many of the 8 bytes of w (the first in its lowest byte) are digits
+// before the first one that is not (0..8).
+[[gnu::always_inline]] inline int LeadingDigits(std::uint64_t w) {
+  const std::uint64_t d = w ^ (0x30 * EveryByte);  // a digit's byte becomes 0..9
+  // A byte is no digit when its high nibble is set or its low one exceeds 9
+  // (adding 6 carries into bit 4; never into the next byte).
+  const std::uint64_t no =
+      (d & (0xF0 * EveryByte)) | (((d & (0x0F * EveryByte)) + 6 * EveryByte) & (0x10 * EveryByte));
+  return no == 0 ? 8 : std::countr_zero(no) >> 3;
+}
+
+// The number the first k (1..7) digits of w spell. Shifted up, they are the
+// last k of eight digits, the first 8 - k of them zeros; then pairs, fours and
+// the eight are summed with one multiplication each.
+[[gnu::always_inline]] inline std::uint64_t DigitsValue(std::uint64_t w, int k) {
+  std::uint64_t x = (w ^ (0x30 * EveryByte)) << (8 * (8 - k));
+  x = x * 10 + (x >> 8);  // byte 2i + 1: digits 2i, 2i + 1 as a number
+  x = (((x & 0x000000FF000000FF) * (100 + (std::uint64_t{1000000} << 32))) +
+       (((x >> 16) & 0x000000FF000000FF) * (1 + (std::uint64_t{10000} << 32)))) >>
+      32;
+  return x & 0xFFFFFFFF;
+}
+
+constexpr std::uint64_t IntegerPowersOfTen[] = {1,      10,      100,      1000,     10000,
+                                                100000, 1000000, 10000000, 100000000};
+
+// ScanPlainDecimal's result, from fewer steps: runs of at most 7 digits
+// before and after the point (at most 14 in all, so the mantissa is exact and
+// below 2^53) are read whole; longer ones go to ScanPlainDecimal.
+[[gnu::always_inline]] inline const char* ScanPlainDecimalWide(const char* p, const char* end,
+                                                               Real& v) {
+  if constexpr (std::endian::native != std::endian::little) {
+    return ScanPlainDecimal(p, end, v);
+  }
+  const char* const start = p;
+  const bool negative = *p == '-';
+  p += negative ? 1 : 0;
+  std::uint64_t w = Load8(p);
+  int k = LeadingDigits(w);
+  if (k == 8) return ScanPlainDecimal(start, end, v);
+  // One digit (a value below ten) needs no multiplying.
+  std::uint64_t m = k == 1 ? (w & 0x0F) : k == 0 ? 0 : DigitsValue(w, k);
+  int digits = k;
+  int fraction = 0;
+  p += k;
+  if (*p == '.') {
+    ++p;
+    w = Load8(p);
+    k = LeadingDigits(w);
+    if (k == 8) return ScanPlainDecimal(start, end, v);
+    if (k != 0) m = m * IntegerPowersOfTen[k] + DigitsValue(w, k);
+    digits += k;
+    fraction = k;
+    p += k;
+  }
+  if (digits == 0) return nullptr;
+  v = static_cast<Real>(m);
+  if (fraction != 0) v /= ExactPowersOfTen[fraction];
+  if (negative) v = -v;
+  return p;
+}
+
 }  // namespace
 
 bool ReadPlainDecimal(const char* p, const char* end, Real& v) { return PlainDecimal(p, end, v); }
@@ -433,6 +551,11 @@ RowReader::RowReader(Separator sep, int xColumn, const std::vector<int>& yColumn
   for (const std::vector<int>& u : uses) single = single && u.size() <= 1;
   if (single) {
     for (const std::vector<int>& u : uses) plainSlot_.push_back(u.empty() ? -1 : u[0]);
+    for (std::size_t k = 0; k < plainSlot_.size(); ++k) {
+      if (plainSlot_[k] < 0) continue;
+      usedColumns_.push_back(static_cast<int>(k));
+      usedSlots_.push_back(plainSlot_[k]);
+    }
   }
   useStart_.push_back(0);
   for (const std::vector<int>& u : uses) {
@@ -519,7 +642,223 @@ bool RowReader::ReadPlain(std::string_view line, Real& x, Real* y) const {
   return true;
 }
 
+namespace {
+
+// One bit test for a blank: bit c of BlankBits.
+constexpr std::uint64_t BlankBits = (std::uint64_t{1} << ' ') | (std::uint64_t{1} << '\t');
+bool IsBlankByte(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return u < 64 && ((BlankBits >> u) & 1) != 0;
+}
+
+// One field at q for ScanLines: the blanks before it (and its separator,
+// unless it is the line's first field), the number, and what may follow it.
+// Returns where the field ends, nullptr when it is not a plain decimal
+// between plain separators.
+template <bool Blanks>
+[[gnu::always_inline]] inline const char* PlainField(const char* q, bool firstField, char sep,
+                                                     const char* last, Real& v) {
+  while (IsBlankByte(*q)) ++q;
+  if (!Blanks && !firstField) {
+    if (*q != sep) return nullptr;
+    ++q;
+    while (IsBlankByte(*q)) ++q;
+  }
+  q = ScanPlainDecimalWide(q, last, v);
+  if (q == nullptr) return nullptr;
+  if (Blanks) {
+    if (!IsBlankByte(*q) && *q != '\n') return nullptr;
+  } else {
+    while (IsBlankByte(*q)) ++q;
+    if (*q != sep && *q != '\n') return nullptr;
+  }
+  return q;
+}
+
+// RowReader::ScanPlainLines for one kind of separator (fields between runs
+// of blanks, or between one separator character with blanks around it) and
+// N fields read (0: any number up to MaxPlainFields), so that the common
+// few keep their values and extremes in registers; Adjacent: the fields read
+// are the first N, none skipped. column[j] is the j-th field read (from 1,
+// rising), slot[j] its index in out, lo and hi.
+template <bool Blanks, int N, bool Adjacent = false>
+std::size_t ScanLines(const char*& pos, const char* last, std::size_t room, char sep, int count,
+                      const int* column, const int* slot, Real* const* out, Real* lo, Real* hi) {
+  constexpr int Size = N > 0 ? N : MaxPlainFields;
+  const int fields = N > 0 ? N : count;
+  Real* to[Size];
+  Real low[Size], high[Size];
+  int skip[Size];  // fields not read before field j
+  for (int j = 0; j < fields; ++j) {
+    to[j] = out[slot[j]];
+    low[j] = lo[slot[j]];
+    high[j] = hi[slot[j]];
+    skip[j] = column[j] - (j > 0 ? column[j - 1] : 0) - 1;
+  }
+  const char* p = pos;
+  std::size_t n = 0;
+  for (; n < room && p < last; ++n) {
+    const char* q = p;
+    Real v[Size];
+    bool firstField = true;
+    for (int j = 0; j < fields; ++j) {
+      if constexpr (Adjacent) {
+        q = PlainField<Blanks>(q, j == 0, sep, last, v[j]);
+        if (q == nullptr) goto done;
+        continue;
+      }
+      for (int g = 0; g < skip[j]; ++g) {
+        Real unused = 0;
+        q = PlainField<Blanks>(q, firstField, sep, last, unused);
+        if (q == nullptr) goto done;
+        firstField = false;
+      }
+      q = PlainField<Blanks>(q, firstField, sep, last, v[j]);
+      if (q == nullptr) goto done;
+      firstField = false;
+    }
+    // The line is taken: only now do its values count (a line left to the
+    // general reader may read them otherwise, a decimal comma for one).
+    for (int j = 0; j < fields; ++j) {
+      Real x = v[j];
+      if (x == MissingValue) x = std::nextafter(MissingValue, 2 * MissingValue);
+      to[j][n] = x;
+      low[j] = x < low[j] ? x : low[j];
+      high[j] = x > high[j] ? x : high[j];
+    }
+    // Fields after the last one read are not looked at.
+    if (*q != '\n') {
+      q = static_cast<const char*>(std::memchr(q, '\n', static_cast<std::size_t>(last - q)));
+    }
+    p = q + 1;
+  }
+done:
+  for (int j = 0; j < fields; ++j) {
+    lo[slot[j]] = low[j];
+    hi[slot[j]] = high[j];
+  }
+  pos = p;
+  return n;
+}
+
+template <bool Blanks>
+std::size_t ScanLinesOf(const char*& p, const char* last, std::size_t room, char sep, int count,
+                        const int* column, const int* slot, Real* const* out, Real* lo, Real* hi) {
+  const bool adjacent = column[count - 1] == count;
+  switch (count) {
+    case 1:
+      return adjacent
+                 ? ScanLines<Blanks, 1, true>(p, last, room, sep, count, column, slot, out, lo, hi)
+                 : ScanLines<Blanks, 1>(p, last, room, sep, count, column, slot, out, lo, hi);
+    case 2:
+      return adjacent
+                 ? ScanLines<Blanks, 2, true>(p, last, room, sep, count, column, slot, out, lo, hi)
+                 : ScanLines<Blanks, 2>(p, last, room, sep, count, column, slot, out, lo, hi);
+    case 3:
+      return ScanLines<Blanks, 3>(p, last, room, sep, count, column, slot, out, lo, hi);
+    default:
+      return ScanLines<Blanks, 0>(p, last, room, sep, count, column, slot, out, lo, hi);
+  }
+}
+
+}  // namespace
+
+std::size_t RowReader::ScanPlainLines(const char*& p, const char* last, std::size_t room,
+                                      Real* const* out, Real* lo, Real* hi) const {
+  const int count = static_cast<int>(usedSlots_.size());
+  if (plainSlot_.empty() || count == 0 || count > MaxPlainFields) return 0;
+  if (sep_ == Separator::Blanks) {
+    return ScanLinesOf<true>(p, last, room, ' ', count, usedColumns_.data(), usedSlots_.data(), out,
+                             lo, hi);
+  }
+  return ScanLinesOf<false>(p, last, room, SeparatorChar(sep_), count, usedColumns_.data(),
+                            usedSlots_.data(), out, lo, hi);
+}
+
 // [SECTION] Files
+
+namespace {
+
+// ParseRows for rows of numbers alone (no labels, no line numbers kept): the
+// buffered lines a stretch at a time through RowReader::ScanPlainLines,
+// straight into the columns; a line it leaves goes to the general reader.
+void ParseRowsInBulk(Input& in, const RowReader& reader, std::string_view content,
+                     std::int64_t lineNumber, Rows& rows) {
+  const auto width = static_cast<std::size_t>(reader.Width());
+  const bool plainX = !rows.X.IsRowNumbers();
+  std::vector<Real> y(width);
+  std::vector<Real*> out(width + 1, nullptr);
+  std::vector<Real> lo(width + 1), hi(width + 1);
+  std::string why;
+  const auto general = [&](std::string_view c) {
+    Real x = 0;
+    int badColumn = 0;
+    if (!reader.Read(c, x, nullptr, y.data(), badColumn, why)) {
+      rows.Error = why;
+      rows.ErrorLine = lineNumber;
+      rows.ErrorColumn = badColumn;
+      return false;
+    }
+    if (plainX) rows.X.Push(x);
+    for (std::size_t j = 0; j < width; ++j) rows.Y[j].Push(y[j]);
+    ++rows.Count;
+    return true;
+  };
+  rows.LinesSeen = lineNumber;
+  if (!content.empty() && !general(content)) return;
+  const char* p = nullptr;
+  const char* last = nullptr;
+  while (in.NextLines(p, last)) {
+    while (p < last) {
+      // As many rows as every column has room for in its block.
+      std::size_t room = SIZE_MAX, r = 0;
+      if (plainX) {
+        out[0] = rows.X.Room(r);
+        room = std::min(room, r);
+      }
+      for (std::size_t j = 0; j < width; ++j) {
+        out[j + 1] = rows.Y[j].Room(r);
+        room = std::min(room, r);
+      }
+      std::fill(lo.begin(), lo.end(), std::numeric_limits<Real>::infinity());
+      std::fill(hi.begin(), hi.end(), -std::numeric_limits<Real>::infinity());
+      const std::size_t n = reader.ScanPlainLines(p, last, room, out.data(), lo.data(), hi.data());
+      if (plainX) rows.X.Wrote(n, lo[0], hi[0]);
+      for (std::size_t j = 0; j < width; ++j) rows.Y[j].Wrote(n, lo[j + 1], hi[j + 1]);
+      rows.Count += n;
+      lineNumber += static_cast<std::int64_t>(n);
+      if (n == room || p == last) continue;
+      const auto* nl =
+          static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(last - p)));
+      const std::string_view line(p, static_cast<std::size_t>(nl - p));
+      p = nl + 1;
+      ++lineNumber;
+      content = ContentOf(line);
+      if (!content.empty() && !general(content)) {
+        rows.LinesSeen = lineNumber;
+        return;
+      }
+    }
+    in.Consume(p);
+  }
+  rows.LinesSeen = lineNumber;
+}
+
+// How many threads read a file of `size` bytes (-1: not a regular file): one
+// a stretch of at least MinStretchBytes, no more than the processors this
+// process may run on, nor than MaxReaders.
+int ReaderCount(std::int64_t size) {
+  if (size < 2 * MinStretchBytes) return 1;
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  int cpus = ::sched_getaffinity(0, sizeof set, &set) == 0
+                 ? CPU_COUNT(&set)
+                 : static_cast<int>(std::thread::hardware_concurrency());
+  cpus = std::max(cpus, 1);
+  return static_cast<int>(std::min<std::int64_t>({cpus, MaxReaders, size / MinStretchBytes}));
+}
+
+}  // namespace
 
 Table ReadTable(const std::string& path, const ColumnRequest& request, bool keepLines) {
   Table t;
@@ -555,43 +894,78 @@ Table ReadTable(const std::string& path, const ColumnRequest& request, bool keep
     rows.Y.resize(t.YColumns.size());
     if (t.XColumn == 0 || xAsText) rows.X = Column::RowNumbers();
   };
-  Rows first;
-  start(first);
-  // A large file is read by two threads, one half each, split at a line end.
-  Rows second;
-  std::thread secondHalf;
+  // A large file is read by several threads, a stretch each, split at line
+  // ends; the first stretch goes on from what is read already.
   const std::int64_t size = in.RegularFileSize();
-  if (size >= SplitFileBytes && std::thread::hardware_concurrency() >= 2 &&
-      in.Offset() < size / 2) {
-    const std::int64_t split = in.LineStartAfter(size / 2);
-    if (split > 0 && split < size) {
-      in.StopAt(split);
-      start(second);
-      secondHalf = std::thread([&, split, size] {
-        Input half(in, split, size);
-        ParseRows(half, reader, xAsText, keepLines, std::string_view(), 0, second);
-      });
-    }
+  std::vector<std::int64_t> splits;  // where stretches 1.. start
+  const int readers = ReaderCount(size);
+  for (int k = 1; k < readers; ++k) {
+    const std::int64_t at = std::max(in.Offset(), size / readers * k);
+    const std::int64_t split = in.LineStartAfter(at);
+    if (split <= 0 || split >= size || (!splits.empty() && split <= splits.back())) break;
+    splits.push_back(split);
   }
-  ParseRows(in, reader, xAsText, keepLines, content, lineNumber, first);
-  if (secondHalf.joinable()) secondHalf.join();
-
-  const auto fail = [&](const Rows& rows, std::int64_t lineOffset) {
-    throw UserError(t.Name + ":" + std::to_string(rows.ErrorLine + lineOffset) + ":" +
-                    std::to_string(rows.ErrorColumn) + ": " + rows.Error);
+  std::vector<Rows> parts(splits.size() + 1);
+  for (Rows& rows : parts) start(rows);
+  const auto parse = [&](Input& input, std::string_view firstContent, std::int64_t firstLine,
+                         Rows& rows) {
+    if (keepLines || xAsText) {
+      ParseRows(input, reader, xAsText, keepLines, firstContent, firstLine, rows);
+    } else {
+      ParseRowsInBulk(input, reader, firstContent, firstLine, rows);
+    }
   };
-  if (!first.Error.empty()) fail(first, 0);
-  if (!second.Error.empty()) fail(second, first.LinesSeen);
+  std::vector<std::thread> threads;
+  std::vector<std::exception_ptr> failures(splits.size());
+  if (!splits.empty()) in.StopAt(splits.front());
+  for (std::size_t k = 0; k < splits.size(); ++k) {
+    const std::int64_t from = splits[k], to = k + 1 < splits.size() ? splits[k + 1] : size;
+    threads.emplace_back([&, k, from, to] {
+      try {
+        Input stretch(in, from, to);
+        parse(stretch, std::string_view(), 0, parts[k + 1]);
+      } catch (...) {
+        failures[k] = std::current_exception();
+      }
+    });
+  }
+  std::exception_ptr failure;
+  try {
+    parse(in, content, lineNumber, parts[0]);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  for (std::thread& thread : threads) thread.join();
+  if (failure) std::rethrow_exception(failure);
+
+  // The first field that cannot be used, in the file's order.
+  std::int64_t linesBefore = 0;
+  for (std::size_t k = 0; k < parts.size(); ++k) {
+    const Rows& rows = parts[k];
+    if (!rows.Error.empty()) {
+      throw UserError(t.Name + ":" + std::to_string(rows.ErrorLine + linesBefore) + ":" +
+                      std::to_string(rows.ErrorColumn) + ": " + rows.Error);
+    }
+    if (k > 0 && failures[k - 1]) std::rethrow_exception(failures[k - 1]);
+    linesBefore += rows.LinesSeen;
+  }
+  Rows& first = parts.front();
   t.X = std::move(first.X);
   t.Y = std::move(first.Y);
   t.XText = std::move(first.XText);
   t.Lines = std::move(first.Lines);
-  t.Rows = first.Count + second.Count;
-  if (second.Count > 0) {
-    if (!t.X.IsRowNumbers()) t.X.Append(std::move(second.X));
-    for (std::size_t j = 0; j < t.Y.size(); ++j) t.Y[j].Append(std::move(second.Y[j]));
-    for (std::string& s : second.XText) t.XText.push_back(std::move(s));
-    for (std::int64_t l : second.Lines) t.Lines.push_back(l + first.LinesSeen);
+  t.Rows = first.Count;
+  linesBefore = first.LinesSeen;
+  for (std::size_t k = 1; k < parts.size(); ++k) {
+    Rows& rows = parts[k];
+    t.Rows += rows.Count;
+    if (rows.Count > 0) {
+      if (!t.X.IsRowNumbers()) t.X.Append(std::move(rows.X));
+      for (std::size_t j = 0; j < t.Y.size(); ++j) t.Y[j].Append(std::move(rows.Y[j]));
+      for (std::string& text : rows.XText) t.XText.push_back(std::move(text));
+      for (std::int64_t l : rows.Lines) t.Lines.push_back(l + linesBefore);
+    }
+    linesBefore += rows.LinesSeen;
   }
   if (t.Rows > static_cast<std::size_t>(INT32_MAX)) {
     throw UserError(t.Name + ": more rows than the library can count (2147483647)");

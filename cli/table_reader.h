@@ -71,12 +71,24 @@ class RowReader {
   // field it needs is a plain decimal between plain separators: the common
   // case, in one pass. False for anything else, which Read then takes.
   bool ReadPlain(std::string_view line, Real& x, Real* y) const;
+  // ReadPlain over whole lines at once: reads the lines from p on while each
+  // is one ReadPlain takes, at most `room` of them, row n's X into out[0][n]
+  // (none without an X column) and Y column j into out[1 + j][n], and widens
+  // lo[.] and hi[.] (the same indices) to their values. Returns the rows read;
+  // p is left at the first line not read. The lines end at `last`, which
+  // follows a line end, and the 16 bytes after `last` may be read (and are not
+  // used).
+  std::size_t ScanPlainLines(const char*& p, const char* last, std::size_t room, Real* const* out,
+                             Real* lo, Real* hi) const;
   int Width() const { return static_cast<int>(yColumns_.size()); }
 
  private:
   // Per field k (from 1) for ReadPlain: -1 unused, 0 X, j + 1 Y column j;
   // empty when a field feeds more than one column or X is text.
   std::vector<int> plainSlot_;
+  // The fields plainSlot_ uses (from 1, rising) and their slots.
+  std::vector<int> usedColumns_;
+  std::vector<int> usedSlots_;
   Separator sep_;
   int xColumn_;
   std::vector<int> yColumns_;

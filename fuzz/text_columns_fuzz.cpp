@@ -49,5 +49,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       fuzz::Finding("ReadPlain and Read read different values");
     }
   }
+
+  // Whole lines at once: every line the scanner takes, Read takes with the
+  // same values, and it stops only at a line's start.
+  std::string lines = text;
+  if (lines.empty() || lines.back() != '\n') lines += '\n';
+  const std::size_t length = lines.size();
+  lines.append(16, '7');
+  std::vector<Real> xs(length), ys0(length), ys1(length);
+  Real* out[] = {xs.data(), ys0.data(), ys1.data()};
+  Real lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
+  const char* p = lines.data();
+  const std::size_t n = reader.ScanPlainLines(p, lines.data() + length, length, out, lo, hi);
+  if (p != lines.data() && p[-1] != '\n') fuzz::Finding("ScanPlainLines stopped inside a line");
+  const char* q = lines.data();
+  for (std::size_t k = 0; k < n; ++k) {
+    const char* end = static_cast<const char*>(
+        std::memchr(q, '\n', static_cast<std::size_t>(lines.data() + length - q)));
+    const std::string_view one(q, static_cast<std::size_t>(end - q));
+    q = end + 1;
+    Real x = 0, y[2] = {0, 0};
+    if (!reader.Read(ContentOf(one), x, nullptr, y, badColumn, why)) {
+      fuzz::Finding("ScanPlainLines took a line that Read refuses");
+    }
+    if ((xColumn != 0 && std::memcmp(&x, &xs[k], sizeof x) != 0) ||
+        std::memcmp(&y[0], &ys0[k], sizeof x) != 0 || std::memcmp(&y[1], &ys1[k], sizeof x) != 0) {
+      fuzz::Finding("ScanPlainLines and Read read different values");
+    }
+  }
+  if (q != p) fuzz::Finding("ScanPlainLines left off elsewhere than after its last line");
   return 0;
 }

@@ -45,9 +45,10 @@ struct Device {
   State St;
   bool Open = false;
   int Result = GrOk;
-  std::string FailedPath;  // the driver path of the last -3
-  Recording Record;        // the operations that make the screen (recording.cpp)
-  bool RecordOn = true;    // off while a recording is replayed
+  std::string FailedPath;    // the driver path of the last -3
+  Recording Record;          // the operations that make the screen (recording.cpp)
+  bool RecordOn = true;      // off while a recording is replayed
+  bool RecordWanted = true;  // the host's choice (SetRecording); kept through InitGraph
 };
 
 inline Device Graph;
@@ -95,6 +96,11 @@ void ThinLine(Coord x1, Coord y1, Coord x2, Coord y2, std::uint8_t color, std::u
 void StyledLine(Coord x1, Coord y1, Coord x2, Coord y2, std::uint8_t color, std::uint16_t pattern,
                 int thickness, const ClipRect& clip);
 
+// One segment of the pattern line (graph.h's PatternPolyLine), drawn from
+// pattern bit phase; returns the bit of its last pixel.
+int PatternSegment(Coord x1, Coord y1, Coord x2, Coord y2, std::uint8_t color,
+                   std::uint16_t pattern, int phase, int thickness, const ClipRect& clip);
+
 // The current line style's pattern word.
 std::uint16_t CurrentLinePattern();
 
@@ -114,6 +120,10 @@ const std::uint8_t* FillPatternRows(int pattern);
 void RecordReset();  // an empty record: InitGraph's black screen
 void RecordLine(Coord x1, Coord y1, Coord x2, Coord y2, std::uint8_t color, std::uint16_t pattern,
                 int thickness, const ClipRect& clip);
+// A segment of the pattern line drawn from bit phase, endPhase at its end.
+void RecordPatternLine(Coord x1, Coord y1, Coord x2, Coord y2, std::uint8_t color,
+                       std::uint16_t pattern, int phase, int endPhase, int thickness,
+                       const ClipRect& clip);
 void RecordBar(Coord x1, Coord y1, Coord x2, Coord y2, int pattern, std::uint8_t color,
                std::uint8_t background, const ClipRect& clip);
 void RecordCircle(Coord cx, Coord cy, Coord rx, Coord ry, const ClipRect& clip);

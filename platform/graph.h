@@ -150,6 +150,28 @@ struct LinePoint {
 // in the current colour, line style and thickness. Thin solid lines, the lines
 // of dense curves, go a way of their own without LineTo's work per call.
 void PolyLineTo(const LinePoint* points, std::size_t count);
+
+// The pattern line: a polyline whose 16-bit pattern runs on across its
+// corners instead of starting again at each segment (the plot engine's curves
+// with ContinuousPattern), stepped by a rule of its own. A segment from
+// (x0, y0) to (x1, y1) takes one step more than its longer side: with
+// DX' = x1 - x0 and DY' = y1 - y0 each extended by one away from zero and N
+// the larger of |DX'| and |DY'|, pixel I = 0 .. N - 1 lies at
+// (x0 + DX' * I / N, y0 + DY' * I / N), dividing towards zero, and is drawn
+// when pattern bit (phase + I) mod 16 is set (bit 0 first). Its last pixel is
+// the end point and the first of the next segment, drawn again with the same
+// bit. ThickWidth adds the pixels above and below each pixel of a segment
+// wider than high, left and right of any other; any other thickness draws one
+// pixel wide.
+struct PatternPen {
+  int X = 0, Y = 0;  // viewport relative
+  int Phase = 0;     // the pattern bit of the pen's pixel, 0..15
+};
+// Draws from the pen through points[0], ..., points[count - 1] in the current
+// colour, clipped like every call, and leaves the pen on the last point with
+// the bit of its pixel. The device's own pen and line style stay as they are.
+void PatternPolyLine(PatternPen& pen, const LinePoint* points, std::size_t count,
+                     std::uint16_t pattern, int thickness);
 void Line(int x1, int y1, int x2, int y2);
 int GetX();
 int GetY();

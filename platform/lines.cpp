@@ -106,7 +106,99 @@ inline void SolidLineInside(Coord x1, Coord y1, Coord x2, Coord y2, std::uint8_t
   }
 }
 
+// floor(K * i / N) and its remainder, for a step i of the pattern line.
+inline Coord MinorOffset(const PatternSteps& s, Coord i, Coord* rem) {
+  // The ends of a whole segment: the last step is K - 1 along, as 1 <= K <= N.
+  if (i == 0 || i == s.N - 1) {
+    *rem = i == 0 ? 0 : s.N - s.K;
+    return i == 0 ? 0 : s.K - 1;
+  }
+  constexpr Coord Limit = Coord{1} << 31;
+  if (s.K < Limit && i < Limit) {
+    const Coord p = s.K * i;
+    *rem = p % s.N;
+    return p / s.N;
+  }
+  const Wide p = Wide{s.K} * i;
+  *rem = static_cast<Coord>(p % s.N);
+  return static_cast<Coord>(p / s.N);
+}
+
 }  // namespace
+
+// [SECTION] The pattern line's steps
+
+namespace {
+
+// The steps whose major position lies in the clip, then those whose minor
+// offset q = floor(K * I / N) keeps a pixel in it: q >= qLo from
+// I = ceil(qLo * N / K), q <= qHi up to I = floor(((qHi + 1) * N - 1) / K).
+// T must hold products of two coordinates.
+template <typename T>
+bool PatternStepsInClip(int thickness, const PixelRect& clip, PatternSteps* out) {
+  PatternSteps& s = *out;
+  const Coord aLo = s.MajorX ? clip.X0 : clip.Y0, aHi = s.MajorX ? clip.X1 : clip.Y1;
+  const Coord t = thickness == ThickWidth ? 1 : 0;
+  const Coord bLo = (s.MajorX ? clip.Y0 : clip.X0) - t, bHi = (s.MajorX ? clip.Y1 : clip.X1) + t;
+  T first = std::max<T>(0, s.Sa > 0 ? aLo - s.A1 : s.A1 - aHi);
+  T last = std::min<T>(s.N - 1, s.Sa > 0 ? aHi - s.A1 : s.A1 - aLo);
+  const T qLo = s.Sb > 0 ? bLo - s.B1 : s.B1 - bHi;
+  const T qHi = s.Sb > 0 ? bHi - s.B1 : s.B1 - bLo;
+  if (qHi < 0 || first > last) return false;
+  if (qLo > 0) first = std::max<T>(first, CeilDiv<T>(qLo * s.N, s.K));
+  last = std::min<T>(last, ((qHi + 1) * s.N - 1) / s.K);
+  if (first > last) return false;
+  s.First = static_cast<Coord>(first);
+  s.Last = static_cast<Coord>(last);
+  return true;
+}
+
+// PreparePatternSteps, inline for the drawing of short segments.
+inline bool StepsInClip(ScreenPoint from, ScreenPoint to, int thickness, const PixelRect& clip,
+                        PatternSteps* out) {
+  const Coord dx = to.X - from.X, dy = to.Y - from.Y;
+  const Coord ex = dx >= 0 ? dx + 1 : dx - 1, ey = dy >= 0 ? dy + 1 : dy - 1;
+  const Coord ax = ex < 0 ? -ex : ex, ay = ey < 0 ? -ey : ey;
+  PatternSteps& s = *out;
+  s.MajorX = ax > ay;
+  s.N = s.MajorX ? ax : ay;
+  s.K = s.MajorX ? ay : ax;
+  s.Sa = (s.MajorX ? ex : ey) > 0 ? 1 : -1;
+  s.Sb = (s.MajorX ? ey : ex) > 0 ? 1 : -1;
+  s.A1 = s.MajorX ? from.X : from.Y;
+  s.B1 = s.MajorX ? from.Y : from.X;
+
+  // Both ends in the clip (a curve's segment in its box): every step.
+  const auto inside = [&](const ScreenPoint& p) {
+    return p.X >= clip.X0 && p.X <= clip.X1 && p.Y >= clip.Y0 && p.Y <= clip.Y1;
+  };
+  if (inside(from) && inside(to)) {
+    s.First = 0;
+    s.Last = s.N - 1;
+    return true;
+  }
+  // 64-bit products suffice while every coordinate is within +-2^29.
+  constexpr Coord Limit = Coord{1} << 29;
+  const auto near = [](Coord v) { return v >= -Limit && v < Limit; };
+  const bool small = near(from.X) && near(from.Y) && near(to.X) && near(to.Y) && near(clip.X0) &&
+                     near(clip.Y0) && near(clip.X1) && near(clip.Y1);
+  return small ? PatternStepsInClip<Coord>(thickness, clip, &s)
+               : PatternStepsInClip<Wide>(thickness, clip, &s);
+}
+
+}  // namespace
+
+bool PreparePatternSteps(ScreenPoint from, ScreenPoint to, int thickness, const PixelRect& clip,
+                         PatternSteps* out) {
+  return StepsInClip(from, to, thickness, clip, out);
+}
+
+int PatternPhaseAfter(ScreenPoint from, ScreenPoint to, int phase) {
+  const Coord dx = to.X - from.X, dy = to.Y - from.Y;
+  const Coord ax = dx < 0 ? 1 - dx : dx + 1, ay = dy < 0 ? 1 - dy : dy + 1;
+  const Coord n = std::max(ax, ay);
+  return static_cast<int>((static_cast<Coord>(phase) + (n - 1) % 16) & 15);
+}
 
 namespace device {
 
@@ -212,6 +304,90 @@ void StyledLine(Coord x1, Coord y1, Coord x2, Coord y2, std::uint8_t color, std:
   ThinLine(x1 + ox, y1 + oy, x2 + ox, y2 + oy, color, pattern, clip);
 }
 
+int PatternSegment(Coord x1, Coord y1, Coord x2, Coord y2, std::uint8_t color,
+                   std::uint16_t pattern, int phase, int thickness, const ClipRect& clip) {
+  if (thickness != ThickWidth && clip.Contains(x1, y1) && clip.Contains(x2, y2)) {
+    // A thin segment inside the clip, most of a curve's: every step, the
+    // pointer walking from the first end's pixel (on the screen, as the clip
+    // is) to the second's.
+    const Coord dx = x2 - x1, dy = y2 - y1;
+    const Coord ax = dx < 0 ? 1 - dx : dx + 1, ay = dy < 0 ? 1 - dy : dy + 1;
+    const bool majorX = ax > ay;
+    const Coord n = majorX ? ax : ay, k = majorX ? ay : ax;
+    const std::ptrdiff_t w = Graph.Fb.Width;
+    const std::ptrdiff_t stepX = dx < 0 ? -1 : 1, stepY = dy < 0 ? -w : w;
+    const std::ptrdiff_t majorStep = majorX ? stepX : stepY, minorStep = majorX ? stepY : stepX;
+    std::uint8_t* p = PixelAddress(x1, y1);
+    unsigned bit = static_cast<unsigned>(phase) & 15u;
+    Coord rem = 0;
+    for (Coord i = 0; i < n; ++i) {
+      if ((pattern >> bit) & 1u) *p = color;
+      bit = (bit + 1) & 15u;
+      p += majorStep;
+      rem += k;
+      if (rem >= n) {
+        rem -= n;
+        p += minorStep;
+      }
+    }
+    return static_cast<int>((phase + (n - 1) % 16) & 15);
+  }
+  PatternSteps s;
+  const bool visible =
+      StepsInClip({x1, y1}, {x2, y2}, thickness, {clip.X0, clip.Y0, clip.X1, clip.Y1}, &s);
+  const int end = static_cast<int>((phase + (s.N - 1) % 16) & 15);
+  if (pattern == 0 || !visible) return end;
+  // Minor offsets step on by K / N: a carry whenever the remainder reaches N.
+  Coord rem = 0;
+  Coord b = s.B1 + s.Sb * MinorOffset(s, s.First, &rem);
+  Coord a = s.A1 + s.Sa * s.First;
+  unsigned bit = static_cast<unsigned>(phase + s.First) & 15u;
+  const Coord w = Graph.Fb.Width;
+  const Coord count = s.Last - s.First + 1;
+  const auto xOf = [&](Coord major, Coord minor) { return s.MajorX ? major : minor; };
+  const auto yOf = [&](Coord major, Coord minor) { return s.MajorX ? minor : major; };
+
+  if (thickness != ThickWidth) {
+    // The steps in the clip keep every pixel in it: both ends checked, the
+    // pointer walks between them.
+    Coord unused = 0;
+    const Coord bLast = s.B1 + s.Sb * MinorOffset(s, s.Last, &unused);
+    const Coord aLast = s.A1 + s.Sa * s.Last;
+    CheckInside(xOf(a, b), yOf(a, b), "a pattern line");
+    CheckInside(xOf(aLast, bLast), yOf(aLast, bLast), "a pattern line");
+    std::uint8_t* p = PixelAddress(xOf(a, b), yOf(a, b));
+    const std::ptrdiff_t majorStep = s.Sa * (s.MajorX ? 1 : w);
+    const std::ptrdiff_t minorStep = s.Sb * (s.MajorX ? w : 1);
+    for (Coord k = 0; k < count; ++k) {
+      if ((pattern >> bit) & 1u) *p = color;
+      bit = (bit + 1) & 15u;
+      p += majorStep;
+      rem += s.K;
+      if (rem >= s.N) {
+        rem -= s.N;
+        p += minorStep;
+      }
+    }
+    return end;
+  }
+  // Thick: the pixels beside the middle one may fall outside the clip.
+  const Coord bLo = s.MajorX ? clip.Y0 : clip.X0, bHi = s.MajorX ? clip.Y1 : clip.X1;
+  for (Coord k = 0; k < count; ++k) {
+    if ((pattern >> bit) & 1u) {
+      for (Coord m = std::max(b - 1, bLo); m <= std::min(b + 1, bHi); ++m)
+        *PixelAddress(xOf(a, m), yOf(a, m)) = color;
+    }
+    bit = (bit + 1) & 15u;
+    a += s.Sa;
+    rem += s.K;
+    if (rem >= s.N) {
+      rem -= s.N;
+      b += s.Sb;
+    }
+  }
+  return end;
+}
+
 }  // namespace device
 
 namespace {
@@ -281,6 +457,28 @@ void PolyLineTo(const LinePoint* points, std::size_t count) {
     }
   }
   MoveTo(points[count - 1].X, points[count - 1].Y);
+}
+
+void PatternPolyLine(PatternPen& pen, const LinePoint* points, std::size_t count,
+                     std::uint16_t pattern, int thickness) {
+  const device::State& s = Graph.St;
+  const auto color = static_cast<std::uint8_t>(s.Color);
+  const int width = thickness == ThickWidth ? ThickWidth : NormWidth;
+  const device::ClipRect clip = device::CurrentClip();
+  Coord x = device::ScreenX(pen.X), y = device::ScreenY(pen.Y);
+  int phase = pen.Phase & 15;
+  for (std::size_t i = 0; i < count; ++i) {
+    const Coord nx = device::ScreenX(points[i].X), ny = device::ScreenY(points[i].Y);
+    const int end = device::PatternSegment(x, y, nx, ny, color, pattern, phase, width, clip);
+    device::RecordPatternLine(x, y, nx, ny, color, pattern, phase, end, width, clip);
+    x = nx;
+    y = ny;
+    phase = end;
+  }
+  if (count == 0) return;
+  pen.X = points[count - 1].X;
+  pen.Y = points[count - 1].Y;
+  pen.Phase = phase;
 }
 
 int GetX() { return Graph.St.PenX; }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <numeric>
+#include <vector>
 
 #include "lumaplot/platform/device_state.h"
 
@@ -49,12 +50,16 @@ std::size_t RasterBytes(const RecordedOp& op) {
   return static_cast<std::size_t>((op.Area.X1 - op.Area.X0 + 1) * (op.Area.Y1 - op.Area.Y0 + 1));
 }
 
+bool UsesPoints(RecordKind kind) {
+  return kind == RecordKind::Lines || kind == RecordKind::PatternLines || kind == RecordKind::Dots;
+}
+
 // After drops, the pools still hold what the dropped operations used: copied
 // anew once more than half of them is dead.
 void Compact(Recording& r) {
   std::size_t points = 0, text = 0, raster = 0;
   for (const RecordedOp& op : r.Ops) {
-    if (op.Kind == RecordKind::Lines || op.Kind == RecordKind::Dots) points += op.Count;
+    if (UsesPoints(op.Kind)) points += op.Count;
     if (op.Kind == RecordKind::Text) text += op.Count;
     if (op.Kind == RecordKind::Pixels) raster += RasterBytes(op);
   }
@@ -69,6 +74,7 @@ void Compact(Recording& r) {
   for (RecordedOp& op : fresh.Ops) {
     switch (op.Kind) {
       case RecordKind::Lines:
+      case RecordKind::PatternLines:
       case RecordKind::Dots: {
         const auto from = r.Points.begin() + op.First;
         op.First = static_cast<std::uint32_t>(fresh.Points.size());
@@ -128,7 +134,7 @@ void AppendPixels(Recording& r, const PixelRect& area) {
 // within its bound. Over the bound, the record becomes the screen's pixels
 // (the calling operation's already among them).
 bool Recordable() {
-  if (!Graph.RecordOn || Graph.Fb.Width <= 0) return false;
+  if (!Graph.RecordOn || !Graph.RecordWanted || Graph.Fb.Width <= 0) return false;
   Recording& r = Graph.Record;
   if (RecordBytes(r) <= MaxRecordBytes) return true;
   r = Recording{};
@@ -154,42 +160,84 @@ RecordedOp StateOp(RecordKind kind, const ClipRect& clip) {
 
 const Recording& CurrentRecording() { return Graph.Record; }
 
+void SetRecording(bool on) {
+  if (on == Graph.RecordWanted) return;
+  Graph.RecordWanted = on;
+  Graph.Record = Recording{};
+  if (on && Graph.Fb.Width > 0) {
+    AppendPixels(Graph.Record, {0, 0, Graph.Fb.Width - 1, Graph.Fb.Height - 1});
+  }
+}
+
+bool RecordingOn() { return Graph.RecordWanted; }
+
 const std::uint8_t* FillPatternMask(int pattern) { return device::FillPatternRows(pattern); }
 
 namespace device {
 
 void RecordReset() { Graph.Record = Recording{}; }
 
-void RecordLine(Coord x1, Coord y1, Coord x2, Coord y2, std::uint8_t color, std::uint16_t pattern,
-                int thickness, const ClipRect& clip) {
-  if (clip.Empty() || pattern == 0) return;
+namespace {
+
+// How a segment of a polyline was drawn.
+struct SegmentStyle {
+  RecordKind Kind;
+  std::uint8_t Color;
+  std::uint16_t Pattern;
+  int Thickness;
+  int Phase, EndPhase;  // the pattern line's; 0 for the device's line
+};
+
+// Appends the segment (x1, y1) - (x2, y2): one that goes on from where the
+// last operation ended, drawn alike, extends it.
+void AppendSegment(const SegmentStyle& style, Coord x1, Coord y1, Coord x2, Coord y2,
+                   const ClipRect& clip) {
+  const PixelRect area = RectOf(clip);
   const PixelRect bounds =
-      Intersect(Around(x1, y1, x2, y2, thickness == ThickWidth ? 1 : 0), RectOf(clip));
+      Intersect(Around(x1, y1, x2, y2, style.Thickness == ThickWidth ? 1 : 0), area);
   if (bounds.Empty() || !Recordable()) return;
   Recording& r = Graph.Record;
-  // A line that goes on from where the last one ended, drawn alike, extends it.
   if (!r.Ops.empty()) {
     RecordedOp& last = r.Ops.back();
-    if (last.Kind == RecordKind::Lines && last.Color == color && last.LinePattern == pattern &&
-        last.Thickness == thickness && last.Clip == RectOf(clip) &&
+    if (last.Kind == style.Kind && last.Color == style.Color && last.LinePattern == style.Pattern &&
+        last.Thickness == style.Thickness && last.EndPhase == style.Phase && last.Clip == area &&
         last.First + last.Count == r.Points.size() && r.Points.back().X == x1 &&
         r.Points.back().Y == y1) {
       r.Points.push_back({x2, y2});
       ++last.Count;
       last.Area = Union(last.Area, bounds);
+      last.EndPhase = static_cast<std::uint8_t>(style.EndPhase);
       return;
     }
   }
-  RecordedOp op = StateOp(RecordKind::Lines, clip);
-  op.Color = color;
-  op.LinePattern = pattern;
-  op.Thickness = static_cast<std::uint8_t>(thickness);
+  RecordedOp op = StateOp(style.Kind, clip);
+  op.Color = style.Color;
+  op.LinePattern = style.Pattern;
+  op.Thickness = static_cast<std::uint8_t>(style.Thickness);
+  op.Phase = static_cast<std::uint8_t>(style.Phase);
+  op.EndPhase = static_cast<std::uint8_t>(style.EndPhase);
   op.Area = bounds;
   op.First = static_cast<std::uint32_t>(r.Points.size());
   op.Count = 2;
   r.Points.push_back({x1, y1});
   r.Points.push_back({x2, y2});
   r.Ops.push_back(op);
+}
+
+}  // namespace
+
+void RecordLine(Coord x1, Coord y1, Coord x2, Coord y2, std::uint8_t color, std::uint16_t pattern,
+                int thickness, const ClipRect& clip) {
+  if (!Graph.RecordWanted || clip.Empty() || pattern == 0) return;
+  AppendSegment({RecordKind::Lines, color, pattern, thickness, 0, 0}, x1, y1, x2, y2, clip);
+}
+
+void RecordPatternLine(Coord x1, Coord y1, Coord x2, Coord y2, std::uint8_t color,
+                       std::uint16_t pattern, int phase, int endPhase, int thickness,
+                       const ClipRect& clip) {
+  if (!Graph.RecordWanted || clip.Empty() || pattern == 0) return;
+  AppendSegment({RecordKind::PatternLines, color, pattern, thickness, phase, endPhase}, x1, y1, x2,
+                y2, clip);
 }
 
 void RecordBar(Coord x1, Coord y1, Coord x2, Coord y2, int pattern, std::uint8_t color,
@@ -205,23 +253,13 @@ void RecordBar(Coord x1, Coord y1, Coord x2, Coord y2, int pattern, std::uint8_t
   Graph.Record.Ops.push_back(op);
 }
 
-void RecordCircle(Coord cx, Coord cy, Coord rx, Coord ry, const ClipRect& clip) {
-  const PixelRect bounds = Intersect(Around(cx - rx, cy - ry, cx + rx, cy + ry, 1), RectOf(clip));
-  if (bounds.Empty() || !Recordable()) return;
-  RecordedOp op = StateOp(RecordKind::Circle, clip);
-  op.Area = bounds;
-  op.Cx = cx;
-  op.Cy = cy;
-  op.Rx = rx;
-  op.Ry = ry;
-  Graph.Record.Ops.push_back(op);
-}
+namespace {
 
-void RecordPie(Coord cx, Coord cy, Coord rx, Coord ry, int startAngle, int endAngle,
-               const ClipRect& clip) {
+void AppendEllipse(RecordKind kind, Coord cx, Coord cy, Coord rx, Coord ry, int startAngle,
+                   int endAngle, const ClipRect& clip) {
   const PixelRect bounds = Intersect(Around(cx - rx, cy - ry, cx + rx, cy + ry, 1), RectOf(clip));
   if (bounds.Empty() || !Recordable()) return;
-  RecordedOp op = StateOp(RecordKind::Pie, clip);
+  RecordedOp op = StateOp(kind, clip);
   op.Area = bounds;
   op.Cx = cx;
   op.Cy = cy;
@@ -230,6 +268,17 @@ void RecordPie(Coord cx, Coord cy, Coord rx, Coord ry, int startAngle, int endAn
   op.StartAngle = startAngle;
   op.EndAngle = endAngle;
   Graph.Record.Ops.push_back(op);
+}
+
+}  // namespace
+
+void RecordCircle(Coord cx, Coord cy, Coord rx, Coord ry, const ClipRect& clip) {
+  AppendEllipse(RecordKind::Circle, cx, cy, rx, ry, 0, 0, clip);
+}
+
+void RecordPie(Coord cx, Coord cy, Coord rx, Coord ry, int startAngle, int endAngle,
+               const ClipRect& clip) {
+  AppendEllipse(RecordKind::Pie, cx, cy, rx, ry, startAngle, endAngle, clip);
 }
 
 void RecordText(Coord left, Coord top, const std::string& text, const ClipRect& clip) {
@@ -310,6 +359,16 @@ void Replay(const Recording& rec, const RecordedOp& op) {
         device::StyledLine(a.X, a.Y, b.X, b.Y, op.Color, op.LinePattern, op.Thickness, clip);
       }
       break;
+    case RecordKind::PatternLines: {
+      int phase = op.Phase;
+      for (std::uint32_t k = 0; k + 1 < op.Count; ++k) {
+        const ScreenPoint& a = rec.Points[op.First + k];
+        const ScreenPoint& b = rec.Points[op.First + k + 1];
+        phase = device::PatternSegment(a.X, a.Y, b.X, b.Y, op.Color, op.LinePattern, phase,
+                                       op.Thickness, clip);
+      }
+      break;
+    }
     case RecordKind::Bar:
       device::FillPatternRect(op.Area.X0, op.Area.Y0, op.Area.X1, op.Area.Y1, op.FillPattern,
                               op.FillColor, op.BkColor, clip);
@@ -416,6 +475,116 @@ bool PrepareSegment(ScreenPoint from, ScreenPoint to, int thickness, const Pixel
   s.First = static_cast<Coord>(std::ceil(first));
   s.Last = static_cast<Coord>(std::floor(last));
   return s.First <= s.Last;
+}
+
+// [SECTION] The vector form of the pattern line
+//
+// Step I's pixel has its centre at major A1 + 1/2 + Sa * I, minor
+// B1 + 1/2 + Sb * q(I), q(I) = floor(K * I / N). Any band of half-width 1/2
+// (3/2 when thick) whose middle line m(I) has |q(I) - m(I)| < 1/2 holds each
+// pixel's centre and none of its neighbours'. The minor offsets of a digital
+// straight segment fit in a strip narrower than 1, and the middle of the
+// narrowest such strip keeps the widest margin on both sides: the line a
+// person sees in the pixels (level for a level run, the diagonal for a
+// diagonal), not the stepping's own slope K / N.
+
+namespace {
+
+struct StepPoint {
+  std::int64_t X = 0, Y = 0;
+};
+
+std::int64_t Cross(const StepPoint& o, const StepPoint& a, const StepPoint& b) {
+  return (a.X - o.X) * (b.Y - o.Y) - (a.Y - o.Y) * (b.X - o.X);
+}
+
+}  // namespace
+
+bool PreparePatternBand(ScreenPoint from, ScreenPoint to, int thickness, const PixelRect& clip,
+                        PatternBand* out) {
+  PatternSteps& s = out->Steps;
+  if (!PreparePatternSteps(from, to, thickness, clip, &s)) return false;
+  out->Half = thickness == ThickWidth ? 1.5 : 0.5;
+
+  // The steps' offsets from the first in the clip, and their lower and upper
+  // hulls (the offsets never fall, so both are chains from left to right).
+  const __int128 start = static_cast<__int128>(s.K) * s.First;
+  std::int64_t rem = static_cast<std::int64_t>(start % s.N), y = 0;
+  std::vector<StepPoint> lower, upper;
+  for (std::int64_t x = 0; x <= s.Last - s.First; ++x) {
+    const StepPoint p{x, y};
+    while (lower.size() >= 2 && Cross(lower[lower.size() - 2], lower.back(), p) <= 0)
+      lower.pop_back();
+    lower.push_back(p);
+    while (upper.size() >= 2 && Cross(upper[upper.size() - 2], upper.back(), p) >= 0)
+      upper.pop_back();
+    upper.push_back(p);
+    rem += s.K;
+    if (rem >= s.N) {
+      rem -= s.N;
+      ++y;
+    }
+  }
+  // The narrowest strip has a side along an edge of a hull: its slope is one
+  // of theirs.
+  const auto width = [&](double slope, double* lo, double* hi) {
+    *lo = 1e300;
+    *hi = -1e300;
+    for (const StepPoint& p : lower)
+      *lo = std::min(*lo, static_cast<double>(p.Y) - slope * static_cast<double>(p.X));
+    for (const StepPoint& p : upper)
+      *hi = std::max(*hi, static_cast<double>(p.Y) - slope * static_cast<double>(p.X));
+    return *hi - *lo;
+  };
+  double bestSlope = 0, lo = 0, hi = 0;
+  double best = width(0, &lo, &hi);
+  for (const std::vector<StepPoint>* hull : {&lower, &upper}) {
+    for (std::size_t k = 1; k < hull->size(); ++k) {
+      const StepPoint& a = (*hull)[k - 1];
+      const StepPoint& b = (*hull)[k];
+      const double slope = static_cast<double>(b.Y - a.Y) / static_cast<double>(b.X - a.X);
+      double l = 0, h = 0;
+      const double w = width(slope, &l, &h);
+      if (w < best) {
+        best = w;
+        bestSlope = slope;
+      }
+    }
+  }
+  width(bestSlope, &lo, &hi);
+  out->Slope = bestSlope;
+  out->Offset = static_cast<double>(start / s.N) + (lo + hi) / 2;
+  return true;
+}
+
+Quad PatternRunQuad(const PatternBand& band, std::int64_t i0, std::int64_t i1) {
+  const PatternSteps& s = band.Steps;
+  // Major and minor of the run's ends, from the edge before step i0 to the
+  // edge after step i1, and of the band's two sides there.
+  const double u[2] = {static_cast<double>(i0) - 0.5, static_cast<double>(i1) + 0.5};
+  double a[4], b[4];
+  for (int e = 0; e < 2; ++e) {
+    const double major = static_cast<double>(s.A1) + 0.5 + static_cast<double>(s.Sa) * u[e];
+    const double middle = static_cast<double>(s.B1) + 0.5 +
+                          static_cast<double>(s.Sb) *
+                              (band.Offset + band.Slope * (u[e] - static_cast<double>(s.First)));
+    a[e] = a[3 - e] = major;
+    b[e] = middle - band.Half;
+    b[3 - e] = middle + band.Half;
+  }
+  Quad q;
+  for (int k = 0; k < 4; ++k) {
+    q.X[k] = s.MajorX ? a[k] : b[k];
+    q.Y[k] = s.MajorX ? b[k] : a[k];
+  }
+  // Clockwise on the screen (y downwards) has a positive shoelace sum.
+  double twiceArea = 0;
+  for (int k = 0; k < 4; ++k) twiceArea += q.X[k] * q.Y[(k + 1) % 4] - q.X[(k + 1) % 4] * q.Y[k];
+  if (twiceArea < 0) {
+    std::swap(q.X[1], q.X[3]);
+    std::swap(q.Y[1], q.Y[3]);
+  }
+  return q;
 }
 
 }  // namespace lumaplot

@@ -46,11 +46,11 @@ enum class RecordKind : std::uint8_t {
   Text,    // a string in the 8 x 8 font
   Pixels,  // a block of pixels as they were left: Raster[First ..], rows of Area
   Dots,    // single pixels in Color: Points[First .. First + Count)
+  // A polyline of the pattern line (graph.h's PatternPolyLine), points as for
+  // Lines: pattern bit Phase on the first point's pixel, carried on across
+  // the corners.
+  PatternLines,
 };
-// FIXME: the plot engine's own pattern line (ContinuousPattern) draws its
-// curves pixel by pixel, so they are recorded as Dots and come out of the
-// vector pictures as squares; a pattern line of the device's would let them be
-// recorded as lines.
 
 struct RecordedOp {
   RecordKind Kind = RecordKind::Lines;
@@ -60,7 +60,9 @@ struct RecordedOp {
   std::uint8_t FillPattern = 0;        // FillPatternKind
   std::uint8_t Thickness = 1;          // 1 or 3
   std::uint8_t TextSize = 1;           // magnification of the font
-  std::uint16_t LinePattern = 0xFFFF;  // bit 0 at each segment's first end
+  std::uint16_t LinePattern = 0xFFFF;  // Lines: bit 0 at each segment's first end
+  std::uint8_t Phase = 0;              // PatternLines: the bit of the first point's pixel
+  std::uint8_t EndPhase = 0;           // ... and of the last's, where a next segment joins
   PixelRect Clip;                      // the clip rectangle the operation was drawn in
   PixelRect Area;                      // Bar: the rectangle; Pixels: the block; others: bounds
   // Circle, Pie: centre pixel, radii in pixels (Rx the radius asked for, Ry
@@ -82,9 +84,19 @@ struct Recording {
   }
 };
 
-// The operations that make up the current screen (empty before InitGraph).
-// Before the first operation the screen is colour 0 everywhere.
+// The operations that make up the current screen (empty before InitGraph,
+// and while recording is off). Before the first operation the screen is
+// colour 0 everywhere.
 const Recording& CurrentRecording();
+
+// Whether drawing is recorded: on unless the host turns it off. A host that
+// only ever writes pixels (PNG pictures, screen images, printouts) may turn it
+// off to spare drawing the cost of the record: what was recorded is dropped,
+// and the vector writers (SaveScreenSvg, SaveScreenPdf) refuse while it is
+// off. Turned on again, the record starts from the screen as it stands, as
+// one block of its pixels, so that it still makes the whole picture.
+void SetRecording(bool on);
+bool RecordingOn();
 
 // Replays a recording with the device's own drawing into memory of the
 // screen's size (colour indices, all 0 to start with) and returns it: the
@@ -122,6 +134,23 @@ struct SegmentRuns {
 bool PrepareSegment(ScreenPoint from, ScreenPoint to, int thickness, const PixelRect& clip,
                     SegmentRuns* out);
 
+// Calls run(i0, i1) for each run of steps first .. last whose pattern bit,
+// bitOf(i), is set.
+template <typename BitFn, typename RunFn>
+void PatternRuns(std::int64_t first, std::int64_t last, std::uint16_t pattern, BitFn&& bitOf,
+                 RunFn&& run) {
+  std::int64_t runStart = -1;
+  for (std::int64_t i = first; i <= last; ++i) {
+    const bool on = ((pattern >> (bitOf(i) & 15u)) & 1u) != 0;
+    if (on && runStart < 0) runStart = i;
+    if (!on && runStart >= 0) {
+      run(runStart, i - 1);
+      runStart = -1;
+    }
+  }
+  if (runStart >= 0) run(runStart, last);
+}
+
 template <typename QuadFn>
 void LineSegmentQuads(ScreenPoint from, ScreenPoint to, std::uint16_t pattern, int thickness,
                       const PixelRect& clip, QuadFn&& quad) {
@@ -147,17 +176,59 @@ void LineSegmentQuads(ScreenPoint from, ScreenPoint to, std::uint16_t pattern, i
     emit(s.First, s.Last);
     return;
   }
-  std::int64_t runStart = -1;
-  for (std::int64_t i = s.First; i <= s.Last; ++i) {
-    const std::int64_t step = s.Reversed ? s.N - i : i;
-    const bool on = ((pattern >> (static_cast<unsigned>(step) & 15u)) & 1u) != 0;
-    if (on && runStart < 0) runStart = i;
-    if (!on && runStart >= 0) {
-      emit(runStart, i - 1);
-      runStart = -1;
-    }
+  PatternRuns(
+      s.First, s.Last, pattern,
+      [&](std::int64_t i) { return static_cast<unsigned>(s.Reversed ? s.N - i : i); }, emit);
+}
+
+// [SECTION] The pattern line's steps and vector form
+
+// One segment of the pattern line in its own axes: step I (0 .. N - 1) puts a
+// pixel at major A1 + Sa * I, minor B1 + Sb * floor(K * I / N). The major axis
+// is x for a segment wider than high, else y; thickness adds the pixels at
+// minor +-1.
+struct PatternSteps {
+  bool MajorX = true;
+  std::int64_t A1 = 0, B1 = 0;        // the first pixel
+  std::int64_t Sa = 1, Sb = 1;        // directions, +1 or -1
+  std::int64_t K = 1, N = 1;          // 1 <= K <= N
+  std::int64_t First = 0, Last = -1;  // the steps with a pixel in the clip
+};
+// False when no pixel of the segment (thickness included) lies in clip; the
+// axes, K and N are set all the same.
+bool PreparePatternSteps(ScreenPoint from, ScreenPoint to, int thickness, const PixelRect& clip,
+                         PatternSteps* out);
+// The pattern bit of the segment's last pixel, drawn from bit phase.
+int PatternPhaseAfter(ScreenPoint from, ScreenPoint to, int phase);
+
+// The band that holds a segment's pixels: the middle of the narrowest strip
+// around the minor offsets of its steps in the clip, so that a pixel's centre
+// lies inside and its neighbours' outside, whatever the slope.
+struct PatternBand {
+  PatternSteps Steps;
+  double Offset = 0, Slope = 0;  // minor offset at step I: Offset + Slope * (I - First)
+  double Half = 0.5;             // half the thickness across the major axis
+};
+bool PreparePatternBand(ScreenPoint from, ScreenPoint to, int thickness, const PixelRect& clip,
+                        PatternBand* out);
+// The quadrilateral of steps i0 .. i1 of the band, clockwise on the screen.
+Quad PatternRunQuad(const PatternBand& band, std::int64_t i0, std::int64_t i1);
+
+// The vector form of one segment of the pattern line drawn from bit phase: for
+// each run of set bits, a quadrilateral that covers exactly that run's pixels
+// in clip (thickness 3 included), all clockwise as LineSegmentQuads' are.
+// Returns the bit of the segment's last pixel, where the next one goes on.
+template <typename QuadFn>
+int PatternSegmentQuads(ScreenPoint from, ScreenPoint to, std::uint16_t pattern, int phase,
+                        int thickness, const PixelRect& clip, QuadFn&& quad) {
+  PatternBand band;
+  if (pattern != 0 && PreparePatternBand(from, to, thickness, clip, &band)) {
+    PatternRuns(
+        band.Steps.First, band.Steps.Last, pattern,
+        [&](std::int64_t i) { return static_cast<unsigned>(phase + i); },
+        [&](std::int64_t i0, std::int64_t i1) { quad(PatternRunQuad(band, i0, i1)); });
   }
-  if (runStart >= 0) emit(runStart, s.Last);
+  return PatternPhaseAfter(from, to, phase);
 }
 
 // A recorded pie's sweep in degrees (0..360) and where its two radii end, as

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "lumaplot/platform/graph.h"
 #include "lumaplot/plot/axes.h"
@@ -157,6 +160,166 @@ class CurveLine {
   int drawColour_ = 0;
 };
 
+// A thin solid line's drawing between points (DrawThinSolidLine): the state
+// of CurveLine written out, so that it stays in registers, and the points
+// gathered for PolyLineTo.
+class ThinSolidLine {
+ public:
+  explicit ThinSolidLine(CurveLine& line) : line_(line), st_(line.St) { SpanPen(); }
+  ~ThinSolidLine() { PolyLineTo(batch_, n_); }
+  ThinSolidLine(const ThinSolidLine&) = delete;
+  ThinSolidLine& operator=(const ThinSolidLine&) = delete;
+
+  // Whether point (x, y) at position (u, v) falls on the pen's pixel, where
+  // it changes nothing: most points of a dense curve. In range, a value is
+  // finite: the missing mark is all that is left to test.
+  bool OnPen(Real x, Real y, Real u, Real v) const {
+    return spanX_.Holds(u) && spanY_.Holds(v) && x != MissingValue && y != MissingValue;
+  }
+  void Skipped(Real u, Real v) { st_.Previous = {u, v}; }
+
+  // The first of the points k .. n - 1 (xs[k], ys[k], ...) that is not on the
+  // pen's pixel, or n: two points a step where the processor has the
+  // instructions for it, with the very arithmetic of OnPen.
+  std::int32_t SkipOnPen(const Real* xs, const Real* ys, std::int32_t k, std::int32_t n, Real xLeft,
+                         Real xScale, Real yTop, Real yScale) const {
+#if defined(__SSE2__)
+    const __m128d xl = _mm_set1_pd(xLeft), xsc = _mm_set1_pd(xScale);
+    const __m128d yt = _mm_set1_pd(yTop), ysc = _mm_set1_pd(yScale);
+    const __m128d lowX = _mm_set1_pd(spanX_.Low), highX = _mm_set1_pd(spanX_.High);
+    const __m128d lowY = _mm_set1_pd(spanY_.Low), highY = _mm_set1_pd(spanY_.High);
+    const __m128d missing = _mm_set1_pd(MissingValue);
+    for (; k + 2 <= n; k += 2) {
+      const __m128d x = _mm_loadu_pd(xs + k), y = _mm_loadu_pd(ys + k);
+      const __m128d u = _mm_mul_pd(_mm_sub_pd(x, xl), xsc);
+      const __m128d v = _mm_mul_pd(_mm_sub_pd(yt, y), ysc);
+      __m128d on = _mm_and_pd(_mm_cmpge_pd(u, lowX), _mm_cmple_pd(u, highX));
+      on = _mm_and_pd(on, _mm_and_pd(_mm_cmpge_pd(v, lowY), _mm_cmple_pd(v, highY)));
+      on = _mm_and_pd(on, _mm_and_pd(_mm_cmpneq_pd(x, missing), _mm_cmpneq_pd(y, missing)));
+      const int mask = _mm_movemask_pd(on);
+      if (mask != 3) return k + (mask & 1);
+    }
+#endif
+    for (; k < n; ++k) {
+      if (!OnPen(xs[k], ys[k], (xs[k] - xLeft) * xScale, (yTop - ys[k]) * yScale)) return k;
+    }
+    return n;
+  }
+
+  // Any other point.
+  void To(Real x, Real y, Real u, Real v) {
+    if (st_.PreviousInRange && InPixelRange(u) && InPixelRange(v) && x != MissingValue &&
+        y != MissingValue) {
+      st_.Previous = {u, v};
+      const int px = RoundHalfAway(u), py = RoundHalfAway(v);
+      if (px == st_.PenX && py == st_.PenY && st_.SkipRepeats) return;
+      batch_[n_++] = {px, py};
+      if (n_ == Batch) {
+        PolyLineTo(batch_, n_);
+        n_ = 0;
+      }
+      st_.PenX = px;
+      st_.PenY = py;
+      st_.SkipRepeats = true;
+      spanX_ = PixelSpan::Of(px);
+      spanY_ = PixelSpan::Of(py);
+      return;
+    }
+    if (!Present(x) || !Present(y)) return;
+    PolyLineTo(batch_, n_);
+    n_ = 0;
+    line_.St = st_;
+    line_.To({u, v});
+    st_ = line_.St;
+    SpanPen();
+  }
+
+ private:
+  // The positions that round to the pen's pixel, as an interval
+  // (RoundHalfAway's, exactly), spare most points the rounding; empty until
+  // a repeat may be skipped.
+  void SpanPen() {
+    spanX_ = spanY_ = PixelSpan{};
+    if (st_.PreviousInRange && st_.SkipRepeats) {
+      spanX_ = PixelSpan::Of(st_.PenX);
+      spanY_ = PixelSpan::Of(st_.PenY);
+    }
+  }
+
+  static constexpr std::size_t Batch = 256;
+  CurveLine& line_;
+  LineState st_;
+  PixelSpan spanX_, spanY_;
+  LinePoint batch_[Batch];
+  std::size_t n_ = 0;
+};
+
+// The common case, a thin solid line, without a call per point: a point in
+// range after one in range is CurveLine::To's first branch, written out, and
+// the pixels go to the device in batches (PolyLineTo draws what a LineTo each
+// would). Anything else goes through CurveLine. The values come through the
+// element hooks, one call each (which cannot be inlined) ...
+void DrawThinSolidLine(CurveLine& line, ElementHook getX, ElementHook getY, std::int32_t xCol,
+                       std::int32_t yCol, std::int32_t start, std::int32_t rows) {
+  const Real xLeft = XLeft, xScale = XScale, yTop = YTop, yScale = YScale;
+  const void* const dataX = PlotX;
+  const void* const dataY = PlotY;
+  ThinSolidLine thin(line);
+  for (std::int32_t i = start + 1; i <= rows; ++i) {
+    const Real x = getX(dataX, i, xCol);
+    const Real y = getY(dataY, i, yCol);
+    const Real u = (x - xLeft) * xScale, v = (yTop - y) * yScale;
+    if (thin.OnPen(x, y, u, v)) {
+      thin.Skipped(u, v);
+    } else {
+      thin.To(x, y, u, v);
+    }
+  }
+}
+
+// The values of rows row.. of a column that lie one after another, from the
+// host's run hook, or the one value from its element hook where it gives no
+// run; n is set to how many.
+const Real* RunOf(RunHook run, ElementHook get, const void* data, std::int32_t row,
+                  std::int32_t col, Real& one, std::int32_t& n) {
+  const ValueRun r = run(data, row, col);
+  if (r.Values != nullptr && r.Count > 0) {
+    n = r.Count;
+    return r.Values;
+  }
+  one = get(data, row, col);
+  n = 1;
+  return &one;
+}
+
+// ... or from the host's runs of values: a call a run, and the points on the
+// pen's pixel skipped in a loop of their own.
+void DrawThinSolidLine(CurveLine& line, RunHook runX, RunHook runY, ElementHook getX,
+                       ElementHook getY, std::int32_t xCol, std::int32_t yCol, std::int32_t start,
+                       std::int32_t rows) {
+  const Real xLeft = XLeft, xScale = XScale, yTop = YTop, yScale = YScale;
+  const void* const dataX = PlotX;
+  const void* const dataY = PlotY;
+  ThinSolidLine thin(line);
+  Real oneX = 0, oneY = 0;
+  for (std::int32_t i = start + 1; i <= rows;) {
+    std::int32_t nx = 0, ny = 0;
+    const Real* xs = RunOf(runX, getX, dataX, i, xCol, oneX, nx);
+    const Real* ys = RunOf(runY, getY, dataY, i, yCol, oneY, ny);
+    const std::int32_t n = std::min({nx, ny, rows - i + 1});
+    for (std::int32_t k = 0; k < n;) {
+      const std::int32_t next = thin.SkipOnPen(xs, ys, k, n, xLeft, xScale, yTop, yScale);
+      // The last point skipped is where the line stands.
+      if (next > k) thin.Skipped((xs[next - 1] - xLeft) * xScale, (yTop - ys[next - 1]) * yScale);
+      if (next == n) break;
+      const Real x = xs[next], y = ys[next];
+      thin.To(x, y, (x - xLeft) * xScale, (yTop - y) * yScale);
+      k = next + 1;
+    }
+    i += n;
+  }
+}
+
 }  // namespace
 
 void DrawCurveLine(std::int32_t xCol, std::int32_t yCol, Byte color, Byte width, Byte style) {
@@ -174,74 +337,23 @@ void DrawCurveLine(std::int32_t xCol, std::int32_t yCol, Byte color, Byte width,
 
   // Read once: the hooks are called for every point and cannot be inlined.
   const ElementHook getX = GetMX, getY = GetMY;
-  const void* const dataX = PlotX;
-  const void* const dataY = PlotY;
-  const Real xLeft = XLeft, xScale = XScale, yTop = YTop, yScale = YScale;
-
-  if (!line.ThinSolid()) {
-    for (std::int32_t i = start + 1; i <= rows; ++i) {
-      x = getX(dataX, i, xCol);
-      y = getY(dataY, i, yCol);
-      if (Present(x) && Present(y)) line.To({(x - xLeft) * xScale, (yTop - y) * yScale});
+  if (line.ThinSolid()) {
+    const RunHook runX = RunHookX(), runY = RunHookY();
+    if (runX != nullptr && runY != nullptr) {
+      DrawThinSolidLine(line, runX, runY, getX, getY, xCol, yCol, start, rows);
+    } else {
+      DrawThinSolidLine(line, getX, getY, xCol, yCol, start, rows);
     }
     return;
   }
-
-  // The common case, a thin solid line, without a call per point: a point in
-  // range after one in range is CurveLine::To's first branch, written out,
-  // and the pixels go to the device in batches (PolyLineTo draws what a
-  // LineTo each would). Anything else goes through CurveLine.
-  constexpr std::size_t Batch = 256;
-  LinePoint batch[Batch];
-  std::size_t n = 0;
-  LineState st = line.St;
-  // Most points of a dense curve fall on the pen's pixel: the positions that
-  // round to it, as an interval (RoundHalfAway's, exactly), spare them the
-  // rounding. Empty until a repeat may be skipped.
-  PixelSpan spanX, spanY;
-  if (st.SkipRepeats) {
-    spanX = PixelSpan::Of(st.PenX);
-    spanY = PixelSpan::Of(st.PenY);
-  }
+  const void* const dataX = PlotX;
+  const void* const dataY = PlotY;
+  const Real xLeft = XLeft, xScale = XScale, yTop = YTop, yScale = YScale;
   for (std::int32_t i = start + 1; i <= rows; ++i) {
     x = getX(dataX, i, xCol);
     y = getY(dataY, i, yCol);
-    const Real u = (x - xLeft) * xScale, v = (yTop - y) * yScale;
-    // In range, a value is finite: the missing mark is all that is left to test.
-    if (spanX.Holds(u) && spanY.Holds(v) && x != MissingValue && y != MissingValue) {
-      st.Previous = {u, v};
-      continue;
-    }
-    if (st.PreviousInRange && InPixelRange(u) && InPixelRange(v) && x != MissingValue &&
-        y != MissingValue) {
-      st.Previous = {u, v};
-      const int px = RoundHalfAway(u), py = RoundHalfAway(v);
-      if (px == st.PenX && py == st.PenY && st.SkipRepeats) continue;
-      batch[n++] = {px, py};
-      if (n == Batch) {
-        PolyLineTo(batch, n);
-        n = 0;
-      }
-      st.PenX = px;
-      st.PenY = py;
-      st.SkipRepeats = true;
-      spanX = PixelSpan::Of(px);
-      spanY = PixelSpan::Of(py);
-      continue;
-    }
-    if (!Present(x) || !Present(y)) continue;
-    PolyLineTo(batch, n);
-    n = 0;
-    line.St = st;
-    line.To({u, v});
-    st = line.St;
-    spanX = spanY = PixelSpan{};
-    if (st.PreviousInRange && st.SkipRepeats) {
-      spanX = PixelSpan::Of(st.PenX);
-      spanY = PixelSpan::Of(st.PenY);
-    }
+    if (Present(x) && Present(y)) line.To({(x - xLeft) * xScale, (yTop - y) * yScale});
   }
-  PolyLineTo(batch, n);
 }
 
 void DrawCurveMarkers(std::int32_t xCol, std::int32_t yCol, Byte markerKind, Byte markerColour) {

@@ -2,7 +2,9 @@
 // of the 16 LineStyles and as markers, read through NRowX, GetMX and GetMY.
 // Points whose X or Y is missing (MissingValue, or not finite) are left out;
 // lines are clipped to the axes box, markers to the box widened by MarkerSize.
-// Every point costs one GetMX and one GetMY per drawer.
+// Every point costs one GetMX and one GetMY per drawer, except that a thin
+// solid line reads runs of values where the host gives them (GetRunMX and
+// GetRunMY, data_hooks.h).
 #pragma once
 
 #include <cstdint>

@@ -34,6 +34,36 @@ inline RowCountHook NRowY = DefaultNRowY;
 inline ElementHook GetMX = DefaultGetMX;
 inline ElementHook GetMY = DefaultGetMY;
 
+// [SECTION] Runs of values (optional)
+//
+// A host whose columns lie in memory value after value may also say where, so
+// that a drawing routine reading a long column row after row takes runs of
+// values instead of one element call each (a curve's line does). The run of
+// column col from row on: Values[k] is the value of row row + k for k below
+// Count. Count is at least 1 for a row the column has, and a run ends at the
+// column's last row or earlier; the values are the ones the element hook
+// gives.
+struct ValueRun {
+  const Real* Values = nullptr;
+  std::int32_t Count = 0;
+};
+using RunHook = ValueRun (*)(const void* data, std::int32_t row, std::int32_t col);
+
+// A run hook with the element hook it belongs to. It is used only while that
+// element hook is installed in GetMX (GetMY), so that a host, or a drawing
+// routine, that puts element hooks of its own there never has an earlier run
+// hook read its data.
+struct RunHooks {
+  ElementHook Element = nullptr;
+  RunHook Run = nullptr;
+};
+inline RunHooks GetRunMX;  // none: every value through GetMX
+inline RunHooks GetRunMY;  // none: every value through GetMY
+
+// The run hooks in force: nullptr unless they belong to GetMX, GetMY.
+inline RunHook RunHookX() { return GetRunMX.Element == GetMX ? GetRunMX.Run : nullptr; }
+inline RunHook RunHookY() { return GetRunMY.Element == GetMY ? GetRunMY.Run : nullptr; }
+
 // The host data of the drawing routines take any type by reference; this gives
 // the untyped address that the hooks receive.
 template <typename T>

@@ -1,7 +1,9 @@
 // The engine's own pattern line: a dashed polyline whose 16-bit pattern runs on
 // across the corners instead of starting again at each segment (used for
-// curves when ContinuousPattern is set). Coordinates are relative to the
-// current viewport; pixels are clipped by the device.
+// curves when ContinuousPattern is set). The device draws and records it
+// (PatternPolyLine, platform/graph.h); this is its state as the engine keeps
+// it. Coordinates are relative to the current viewport; pixels are clipped by
+// the device.
 #pragma once
 
 #include <array>

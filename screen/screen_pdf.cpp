@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
+#include <span>
 #include <vector>
 
 #include "lumaplot/platform/font.h"
@@ -27,8 +28,8 @@ using picture::AppendNumber;
 using picture::Paint;
 using picture::Path;
 using picture::PathPiece;
+using picture::Pi;
 
-constexpr double Pi = 3.14159265358979323846;
 constexpr double PointsPerPixelAcross = 0.75;  // 640 pixels: 480 points, 6 2/3 inches
 
 void AppendNumbers(std::string& out, std::initializer_list<double> values) {
@@ -61,8 +62,8 @@ void AppendArc(std::string& out, const PathPiece& p) {
   }
 }
 
-void AppendPath(std::string& out, const Path& path) {
-  for (const PathPiece& p : path.Pieces) {
+void AppendPath(std::string& out, const PathPiece* pieces, std::size_t count) {
+  for (const PathPiece& p : std::span(pieces, count)) {
     switch (p.K) {
       case PathPiece::Move:
         AppendNumbers(out, {p.X, p.Y});
@@ -82,18 +83,15 @@ void AppendPath(std::string& out, const Path& path) {
   }
 }
 
+void AppendPath(std::string& out, const Path& path) {
+  AppendPath(out, path.Pieces.data(), path.Pieces.size());
+}
+
 // Runs of set bits of one 8-pixel row as rectangles "x y w 1 re", the row at y.
 void AppendRowRuns(std::string& out, std::uint8_t bits, int y) {
-  for (int b = 0; b < 8;) {
-    if (!((bits << b) & 0x80)) {
-      ++b;
-      continue;
-    }
-    int e = b + 1;
-    while (e < 8 && ((bits << e) & 0x80)) ++e;
+  picture::ForEachRowRun(bits, [&](int b, int e) {
     out += std::to_string(b) + ' ' + std::to_string(y) + ' ' + std::to_string(e - b) + " 1 re\n";
-    b = e;
-  }
+  });
 }
 
 std::string LiteralString(std::string_view bytes) {
@@ -114,18 +112,26 @@ std::string LiteralString(std::string_view bytes) {
   return out + ")";
 }
 
+// The data in the zlib format that /FlateDecode reads; false when it cannot
+// be compressed.
+bool Deflate(const std::string& data, std::string* packed) {
+  uLongf size = compressBound(static_cast<uLong>(data.size()));
+  packed->assign(size, '\0');
+  if (compress2(reinterpret_cast<Bytef*>(packed->data()), &size,
+                reinterpret_cast<const Bytef*>(data.data()), static_cast<uLong>(data.size()),
+                Z_BEST_SPEED) != Z_OK) {
+    return false;
+  }
+  packed->resize(size);
+  return true;
+}
+
 // A stream object; entries go into its dictionary before the length.
 std::string Stream(const std::string& data, bool compress, const std::string& entries = "") {
-  if (compress) {
-    uLongf size = compressBound(static_cast<uLong>(data.size()));
-    std::string packed(size, '\0');
-    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &size,
-                  reinterpret_cast<const Bytef*>(data.data()), static_cast<uLong>(data.size()),
-                  Z_BEST_SPEED) == Z_OK) {
-      packed.resize(size);
-      return "<< " + entries + "/Length " + std::to_string(packed.size()) +
-             " /Filter /FlateDecode >>\nstream\n" + packed + "\nendstream";
-    }
+  std::string packed;
+  if (compress && Deflate(data, &packed)) {
+    return "<< " + entries + "/Length " + std::to_string(packed.size()) +
+           " /Filter /FlateDecode >>\nstream\n" + packed + "\nendstream";
   }
   return "<< " + entries + "/Length " + std::to_string(data.size()) + " >>\nstream\n" + data +
          "\nendstream";
@@ -177,6 +183,14 @@ class PdfCanvas final : public picture::Canvas {
       }
     }
     content_ += "Q\n";
+  }
+
+  void FillShapes(const Path& path, const Rgb& color) override {
+    content_ += ColorOperands(color) + "rg\n";
+    picture::ForEachShape(path, [&](const PathPiece* first, std::size_t count) {
+      AppendPath(content_, first, count);
+      content_ += "f\n";
+    });
   }
 
   void Stroke(const Path& path, const Rgb& color, double width) override {
@@ -328,25 +342,10 @@ class PdfCanvas final : public picture::Canvas {
 
 }  // namespace
 
-std::string ScreenPdf() {
-  const Framebuffer& fb = Screen();
-  if (fb.Width <= 0 || fb.Height <= 0) return {};
-  PdfCanvas canvas(fb);
-  picture::DrawPicture(fb, CurrentRecording(), canvas);
-  return canvas.Document();
-}
+std::string ScreenPdf() { return picture::ScreenDocument<PdfCanvas>(); }
 
 bool SaveScreenPdf(const std::string& path, std::string* error) {
-  if (path.empty()) {
-    if (error != nullptr) *error = "no file name given for the PDF picture";
-    return false;
-  }
-  const std::string pdf = ScreenPdf();
-  if (pdf.empty()) {
-    if (error != nullptr) *error = "no screen to write: graphics mode has not been started";
-    return false;
-  }
-  return picture::WriteFile(path, pdf, error);
+  return picture::SaveDocument(path, "PDF", ScreenPdf, error);
 }
 
 }  // namespace lumaplot

@@ -14,11 +14,13 @@
 namespace lumaplot {
 
 // Writes the screen to path (created or replaced). False, with the reason in
-// *error when error is given, before graphics mode is on or when the file
-// cannot be written. Reports nothing through NewError and waits for no key.
+// *error when error is given, before graphics mode is on, while drawing is
+// not recorded (SetRecording, platform/recording.h) or when the file cannot be
+// written. Reports nothing through NewError and waits for no key.
 bool SaveScreenPdf(const std::string& path, std::string* error = nullptr);
 
-// The PDF document of the current screen; empty before graphics mode is on.
+// The PDF document of the current screen; empty before graphics mode is on and
+// while drawing is not recorded.
 std::string ScreenPdf();
 
 }  // namespace lumaplot

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <map>
 #include <set>
+#include <span>
 
 #include "lumaplot/platform/recording.h"
 #include "lumaplot/screen/vector_picture.h"
@@ -14,8 +15,7 @@ using picture::AppendNumber;
 using picture::Paint;
 using picture::Path;
 using picture::PathPiece;
-
-constexpr double Pi = 3.14159265358979323846;
+using picture::Pi;
 
 // The monospace fonts tried for text, and the font size and baseline that fit
 // their capitals and descenders into the 8-pixel cell (7 rows above the
@@ -41,10 +41,10 @@ void AppendPoint(std::string& out, double x, double y) {
   AppendNumber(out, y);
 }
 
-std::string PathData(const Path& path) {
+std::string PathData(const PathPiece* pieces, std::size_t count) {
   std::string d;
-  d.reserve(path.Pieces.size() * 16);
-  for (const PathPiece& p : path.Pieces) {
+  d.reserve(count * 16);
+  for (const PathPiece& p : std::span(pieces, count)) {
     switch (p.K) {
       case PathPiece::Move:
         d += 'M';
@@ -69,6 +69,8 @@ std::string PathData(const Path& path) {
   return d;
 }
 
+std::string PathData(const Path& path) { return PathData(path.Pieces.data(), path.Pieces.size()); }
+
 void AppendEscaped(std::string& out, const std::string& text) {
   for (const char c : text) {
     switch (c) {
@@ -89,6 +91,8 @@ void AppendEscaped(std::string& out, const std::string& text) {
 
 class SvgCanvas final : public picture::Canvas {
  public:
+  explicit SvgCanvas(const Framebuffer& fb) : fb_(fb) {}
+
   void BeginClip(const PixelRect& clip) override {
     const auto key = std::make_tuple(clip.X0, clip.Y0, clip.X1, clip.Y1);
     auto found = clips_.find(key);
@@ -107,6 +111,14 @@ class SvgCanvas final : public picture::Canvas {
 
   void Fill(const Path& path, const Paint& paint) override {
     body_ += "<path d=\"" + PathData(path) + "\" fill=\"" + PaintRef(paint) + "\"/>\n";
+  }
+
+  void FillShapes(const Path& path, const Rgb& color) override {
+    body_ += "<g fill=\"" + Hex(color) + "\">\n";
+    picture::ForEachShape(path, [&](const PathPiece* first, std::size_t count) {
+      body_ += "<path d=\"" + PathData(first, count) + "\"/>\n";
+    });
+    body_ += "</g>\n";
   }
 
   void Stroke(const Path& path, const Rgb& color, double width) override {
@@ -131,14 +143,14 @@ class SvgCanvas final : public picture::Canvas {
     body_ += "</text>\n";
   }
 
-  std::string Document(const Framebuffer& fb) const {
-    const picture::PageShape page = picture::PageOf(fb, 1);
+  std::string Document() const {
+    const picture::PageShape page = picture::PageOf(fb_, 1);
     std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     out += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"";
     AppendNumber(out, page.Width);
     out += "\" height=\"";
     AppendNumber(out, page.Height);
-    out += "\" viewBox=\"0 0 " + std::to_string(fb.Width) + " " + std::to_string(fb.Height) +
+    out += "\" viewBox=\"0 0 " + std::to_string(fb_.Width) + " " + std::to_string(fb_.Height) +
            "\" preserveAspectRatio=\"none\" font-family=\"" + FontFamily +
            "\" font-weight=\"bold\" xml:space=\"preserve\">\n";
     if (!patterns_.empty()) out += "<defs>\n" + patterns_ + "</defs>\n";
@@ -156,18 +168,8 @@ class SvgCanvas final : public picture::Canvas {
       // One 8 x 8 tile of the mask, aligned to the screen.
       Path ones;
       const std::uint8_t* rows = FillPatternMask(paint.Pattern);
-      for (int r = 0; r < 8; ++r) {
-        for (int b = 0; b < 8;) {
-          if (!((rows[r] << b) & 0x80)) {
-            ++b;
-            continue;
-          }
-          int e = b + 1;
-          while (e < 8 && ((rows[r] << e) & 0x80)) ++e;
-          ones.Rect(b, r, e, r + 1);
-          b = e;
-        }
-      }
+      for (int r = 0; r < 8; ++r)
+        picture::ForEachRowRun(rows[r], [&](int b, int e) { ones.Rect(b, r, e, r + 1); });
       patterns_ += "<pattern id=\"" + id +
                    "\" width=\"8\" height=\"8\" patternUnits=\"userSpaceOnUse\">"
                    "<rect width=\"8\" height=\"8\" fill=\"" +
@@ -179,6 +181,7 @@ class SvgCanvas final : public picture::Canvas {
     return "url(#" + id + ")";
   }
 
+  const Framebuffer& fb_;
   std::string body_;
   std::string patterns_;
   std::set<std::string> patternIds_;
@@ -187,25 +190,10 @@ class SvgCanvas final : public picture::Canvas {
 
 }  // namespace
 
-std::string ScreenSvg() {
-  const Framebuffer& fb = Screen();
-  if (fb.Width <= 0 || fb.Height <= 0) return {};
-  SvgCanvas canvas;
-  picture::DrawPicture(fb, CurrentRecording(), canvas);
-  return canvas.Document(fb);
-}
+std::string ScreenSvg() { return picture::ScreenDocument<SvgCanvas>(); }
 
 bool SaveScreenSvg(const std::string& path, std::string* error) {
-  if (path.empty()) {
-    if (error != nullptr) *error = "no file name given for the SVG picture";
-    return false;
-  }
-  const std::string svg = ScreenSvg();
-  if (svg.empty()) {
-    if (error != nullptr) *error = "no screen to write: graphics mode has not been started";
-    return false;
-  }
-  return picture::WriteFile(path, svg, error);
+  return picture::SaveDocument(path, "SVG", ScreenSvg, error);
 }
 
 }  // namespace lumaplot

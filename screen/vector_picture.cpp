@@ -12,8 +12,6 @@
 namespace lumaplot::picture {
 namespace {
 
-constexpr double Pi = 3.14159265358979323846;
-
 // [SECTION] Paths
 
 Rgb ColorOf(const Framebuffer& fb, std::uint8_t index) { return IndexToRgb(fb, index); }
@@ -69,16 +67,62 @@ class Clipper {
 
 // [SECTION] Operations
 
+// Whether every edge of the path is level or upright.
+bool LevelAndUpright(const Path& path) {
+  double x = 0, y = 0, startX = 0, startY = 0;
+  const auto edge = [&](double toX, double toY) {
+    const bool straight = toX == x || toY == y;
+    x = toX;
+    y = toY;
+    return straight;
+  };
+  for (const PathPiece& p : path.Pieces) {
+    switch (p.K) {
+      case PathPiece::Move:
+        x = startX = p.X;
+        y = startY = p.Y;
+        break;
+      case PathPiece::Line:
+        if (!edge(p.X, p.Y)) return false;
+        break;
+      case PathPiece::Close:
+        if (!edge(startX, startY)) return false;
+        break;
+      case PathPiece::Arc:
+        return false;
+    }
+  }
+  return true;
+}
+
+// The quadrilaterals of lines in the operation's colour: one path where all
+// are level and upright, else each on its own (Canvas::FillShapes).
+void FillLineShapes(const Framebuffer& fb, const RecordedOp& op, const Path& path, Clipper& clip,
+                    Canvas& canvas) {
+  if (path.Empty()) return;
+  clip.Need(op.Clip, path);
+  if (LevelAndUpright(path)) {
+    canvas.Fill(path, Paint{ColorOf(fb, op.Color), -1, {}});
+  } else {
+    canvas.FillShapes(path, ColorOf(fb, op.Color));
+  }
+}
+
 void DrawLines(const Framebuffer& fb, const Recording& rec, const RecordedOp& op, Clipper& clip,
                Canvas& canvas) {
   Path path;
+  const auto add = [&](const Quad& q) { path.Polygon(q.X, q.Y, 4); };
+  int phase = op.Phase;
   for (std::uint32_t k = 0; k + 1 < op.Count; ++k) {
-    LineSegmentQuads(rec.Points[op.First + k], rec.Points[op.First + k + 1], op.LinePattern,
-                     op.Thickness, op.Clip, [&](const Quad& q) { path.Polygon(q.X, q.Y, 4); });
+    const ScreenPoint& from = rec.Points[op.First + k];
+    const ScreenPoint& to = rec.Points[op.First + k + 1];
+    if (op.Kind == RecordKind::PatternLines) {
+      phase = PatternSegmentQuads(from, to, op.LinePattern, phase, op.Thickness, op.Clip, add);
+    } else {
+      LineSegmentQuads(from, to, op.LinePattern, op.Thickness, op.Clip, add);
+    }
   }
-  if (path.Empty()) return;
-  clip.Need(op.Clip, path);
-  canvas.Fill(path, Paint{ColorOf(fb, op.Color), -1, {}});
+  FillLineShapes(fb, op, path, clip, canvas);
 }
 
 // An ellipse with a radius 0 is a line of pixels; the device draws it as one.
@@ -144,9 +188,7 @@ void DrawPie(const Framebuffer& fb, const RecordedOp& op, Clipper& clip, Canvas&
       LineSegmentQuads(ScreenPoint{op.Cx, op.Cy}, end, 0xFFFF, op.Thickness, op.Clip,
                        [&](const Quad& q) { radii.Polygon(q.X, q.Y, 4); });
     }
-    if (radii.Empty()) return;
-    clip.Need(op.Clip, radii);
-    canvas.Fill(radii, Paint{color, -1, {}});
+    FillLineShapes(fb, op, radii, clip, canvas);
   }
 }
 
@@ -226,6 +268,7 @@ void DrawPicture(const Framebuffer& fb, const Recording& rec, Canvas& canvas) {
   for (const RecordedOp& op : rec.Ops) {
     switch (op.Kind) {
       case RecordKind::Lines:
+      case RecordKind::PatternLines:
         DrawLines(fb, rec, op, clip, canvas);
         break;
       case RecordKind::Bar: {
@@ -296,7 +339,24 @@ PageShape PageOf(const Framebuffer& fb, double unitsPerPixelAcross) {
   return {width, width * 3 / 4};
 }
 
-bool WriteFile(const std::string& path, const std::string& data, std::string* error) {
+bool SaveDocument(const std::string& path, const char* format, std::string (*document)(),
+                  std::string* error) {
+  if (path.empty()) {
+    if (error != nullptr) *error = std::string("no file name given for the ") + format + " picture";
+    return false;
+  }
+  if (!RecordingOn()) {
+    if (error != nullptr) {
+      *error = std::string("the screen cannot be written as ") + format +
+               ": drawing is not recorded (SetRecording(false))";
+    }
+    return false;
+  }
+  const std::string data = document();
+  if (data.empty()) {
+    if (error != nullptr) *error = "no screen to write: graphics mode has not been started";
+    return false;
+  }
   return WritePictureFile(path, data.data(), data.size(), error);
 }
 

@@ -14,6 +14,8 @@
 
 namespace lumaplot::picture {
 
+inline constexpr double Pi = 3.14159265358979323846;
+
 // A path of straight and elliptic pieces. Angles are radians, anticlockwise
 // on the screen from 3 o'clock: angle t is (cx + rx cos t, cy - ry sin t).
 struct PathPiece {
@@ -36,6 +38,19 @@ struct Path {
   bool Empty() const { return Pieces.empty(); }
 };
 
+// Calls fn(first, count) for each closed shape of the path: its pieces from a
+// Move to the next Move or the end.
+template <typename Fn>
+void ForEachShape(const Path& path, Fn&& fn) {
+  std::size_t start = 0;
+  for (std::size_t k = 1; k <= path.Pieces.size(); ++k) {
+    if (k == path.Pieces.size() || path.Pieces[k].K == PathPiece::Move) {
+      fn(path.Pieces.data() + start, k - start);
+      start = k;
+    }
+  }
+}
+
 // What fills a path: a colour, or an 8 x 8 fill pattern of the device (1 bits
 // in Color, 0 bits in Background, aligned to the screen).
 struct Paint {
@@ -53,6 +68,11 @@ class Canvas {
   virtual void EndClip() = 0;
   // Filled with the non-zero rule.
   virtual void Fill(const Path& path, const Paint& paint) = 0;
+  // Each shape of the path (ForEachShape) filled on its own, in one colour.
+  // Common renderers without anti-aliasing also paint the pixel between two
+  // shapes one pixel apart when a path has slanted edges: the shapes of a
+  // slanted line go this way.
+  virtual void FillShapes(const Path& path, const Rgb& color) = 0;
   // Stroked with butt ends, width in pixels.
   virtual void Stroke(const Path& path, const Rgb& color, double width) = 0;
   // Code page 437 text in cells of 8 * size pixels, the first cell's top
@@ -65,6 +85,39 @@ void DrawPicture(const Framebuffer& fb, const Recording& rec, Canvas& canvas);
 
 // Shared by the writers.
 
+// The current screen drawn on a writer's canvas (constructed from the
+// framebuffer, with a Document() of its format); empty before graphics mode.
+template <typename WriterCanvas>
+std::string ScreenDocument() {
+  const Framebuffer& fb = Screen();
+  if (fb.Width <= 0 || fb.Height <= 0 || !RecordingOn()) return {};
+  WriterCanvas canvas(fb);
+  DrawPicture(fb, CurrentRecording(), canvas);
+  return canvas.Document();
+}
+// Writes document() to path (created or replaced) for SaveScreenSvg and
+// SaveScreenPdf: false with a reason when no path is given, when drawing is
+// not recorded (SetRecording(false)), before graphics mode (an empty
+// document) or when the file cannot be written.
+bool SaveDocument(const std::string& path, const char* format, std::string (*document)(),
+                  std::string* error);
+
+// Calls fn(b, e) for each run of set bits b .. e - 1 of an 8-pixel row of a
+// fill pattern or glyph (bit 7 is pixel 0).
+template <typename Fn>
+void ForEachRowRun(std::uint8_t bits, Fn&& fn) {
+  for (int b = 0; b < 8;) {
+    if (!((bits << b) & 0x80)) {
+      ++b;
+      continue;
+    }
+    int e = b + 1;
+    while (e < 8 && ((bits << e) & 0x80)) ++e;
+    fn(b, e);
+    b = e;
+  }
+}
+
 // A number for a picture file: at most three decimals, no trailing zeros.
 void AppendNumber(std::string& out, double v);
 // Code page 437 as UTF-8; characters that are not text in a file (0) as spaces.
@@ -74,7 +127,5 @@ struct PageShape {
   double Width, Height;  // in the writer's units for a screen Width pixels across
 };
 PageShape PageOf(const Framebuffer& fb, double unitsPerPixelAcross);
-// Writes data to path (created or replaced); false with a reason.
-bool WriteFile(const std::string& path, const std::string& data, std::string* error);
 
 }  // namespace lumaplot::picture

@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <random>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace lumaplot::testing {
 namespace {
@@ -100,6 +103,143 @@ TEST(RowReader, OnePassReadingAgreesWithTheGeneralReaderOrLeavesTheLineToIt) {
       EXPECT_EQ(y1, y2);
     }
   }
+}
+
+// Scans lines (each ending in a line end) as the file reader does: in a
+// buffer with the bytes after them that the scanner may read, going on after
+// each line it leaves. Checks every line taken against the general reader
+// (the same values to the bit, extremes that are those of the values taken)
+// and returns which lines were taken: '+' for each taken, '.' for each left.
+std::string ScanAndCheck(const std::string& lines, Separator sep, int xColumn,
+                         const std::vector<int>& yColumns) {
+  std::string buffer = lines;
+  buffer.append(16, '7');  // digits, so that reading past the end would show
+  const RowReader reader(sep, xColumn, yColumns, false);
+  const std::size_t width = yColumns.size();
+  std::vector<std::vector<Real>> columns(width + 1, std::vector<Real>(64, -1));
+  std::vector<Real*> out;
+  for (auto& c : columns) out.push_back(c.data());
+  std::vector<Real> lo(width + 1, 1e300), hi(width + 1, -1e300);
+  std::vector<Real> low = lo, high = hi;
+  std::string taken;
+  const char* p = buffer.data();
+  const char* const last = buffer.data() + lines.size();
+  while (p != last) {
+    const char* const from = p;
+    const std::size_t n = reader.ScanPlainLines(p, last, 64, out.data(), lo.data(), hi.data());
+    std::size_t start = static_cast<std::size_t>(from - buffer.data());
+    for (std::size_t k = 0; k < n; ++k) {
+      const std::size_t end = lines.find('\n', start);
+      const std::string_view line(lines.data() + start, end - start);
+      start = end + 1;
+      SCOPED_TRACE(std::string(line));
+      Real x = 0;
+      std::vector<Real> y(width);
+      int bad = 0;
+      std::string why;
+      EXPECT_TRUE(reader.Read(ContentOf(line), x, nullptr, y.data(), bad, why)) << why;
+      if (xColumn > 0) {
+        EXPECT_TRUE(SameBits(columns[0][k], x)) << columns[0][k] << " vs " << x;
+        low[0] = std::min(low[0], x);
+        high[0] = std::max(high[0], x);
+      }
+      for (std::size_t j = 0; j < width; ++j) {
+        EXPECT_TRUE(SameBits(columns[j + 1][k], y[j])) << columns[j + 1][k] << " vs " << y[j];
+        low[j + 1] = std::min(low[j + 1], y[j]);
+        high[j + 1] = std::max(high[j + 1], y[j]);
+      }
+      taken += '+';
+    }
+    // Left at the start of the first line it does not take.
+    EXPECT_EQ(static_cast<std::size_t>(p - buffer.data()), start);
+    if (p == last) break;
+    p = std::strchr(p, '\n') + 1;
+    taken += '.';
+  }
+  for (std::size_t j = xColumn > 0 ? 0 : 1; j <= width; ++j) {
+    EXPECT_EQ(lo[j], low[j]) << "column " << j;
+    EXPECT_EQ(hi[j], high[j]) << "column " << j;
+  }
+  return taken;
+}
+
+TEST(RowReader, ScanningWholeLinesTakesTheLinesOfPlainDecimalsAsTheGeneralReaderReadsThem) {
+  struct Case {
+    const char* Lines;
+    Separator Sep;
+    int X;
+    std::vector<int> Y;
+    const char* Taken;  // a line taken: '+'; left to the general reader: '.'
+  };
+  for (const Case& c : {
+           Case{"1 0.841471\n2 -0.5\n-3.25 12\n", Separator::Blanks, 1, {2}, "+++"},
+           Case{"  1\t2.5   9 # a comment\n", Separator::Blanks, 1, {2}, "+"},
+           Case{"1 2 3\n4 5 6\n", Separator::Blanks, 0, {3, 1}, "++"},
+           Case{"1,2.5,x\n 1 , 2.5 \n", Separator::Comma, 1, {2}, "++"},
+           Case{"1;2\n1,5;2\n1;2\n", Separator::Semicolon, 1, {2}, "+.+"},  // a decimal comma
+           Case{"1 2\n1 2e3\n1 NaN\n+1 2\n1 2\n", Separator::Blanks, 1, {2}, "+...+"},
+           Case{"1 2\r\n1 2\n", Separator::Blanks, 1, {2}, ".+"},
+           Case{"1 2\n\n# c\n1 2\n", Separator::Blanks, 1, {2}, "+..+"},
+           Case{"1,,2\n1,3,2\n", Separator::Comma, 1, {3}, ".+"},
+           Case{"1\n1 2\n", Separator::Blanks, 1, {2}, ".+"},  // too few fields
+           Case{"32767 1\n", Separator::Blanks, 1, {2}, "+"},
+           // Digit runs past what is read eight at a time, and the edges of
+           // what the fast path takes at all.
+           Case{"12345678 0.12345678\n123456789012345 1\n1234567890123456789 1\n",
+                Separator::Blanks,
+                1,
+                {2},
+                "++."},
+           Case{"9007199254740992 1\n9007199254740993 1\n", Separator::Blanks, 1, {2}, "+."},
+           Case{".5 5. -.25\n- 1\n", Separator::Blanks, 1, {2, 3}, "+."},
+           Case{".0000000000000000001 1\n0.0000000000000000001 1\n",
+                Separator::Blanks,
+                1,
+                {2},
+                "+."},
+       }) {
+    SCOPED_TRACE(c.Lines);
+    EXPECT_EQ(ScanAndCheck(c.Lines, c.Sep, c.X, c.Y), c.Taken);
+  }
+}
+
+// Random lines, mostly of plain decimals between the file's own separators,
+// with odd fields and separators among them.
+TEST(RowReader, ScanningRandomLinesAgreesWithTheGeneralReader) {
+  const char* const plain[] = {"1",        "-0.5",         "0.841471", "123456", "-7",
+                               "12345678", "12345678.125", ".5",       "5.",     "32767",
+                               "0.0000",   "00000000001",  "-0.000001"};
+  const char* const odd[] = {
+      "1e3", "NaN", "", "+3", "1,5", "-", "x", "-12.5e-2", "99999999999999999999"};
+  const char* const gaps[] = {" ", "  ", "\t", ",", ";", " , ", "# c", "\r"};
+  const char* const own[] = {" ", "\t", ",", ";"};  // Blanks, Tab, Comma, Semicolon
+  std::mt19937 random(20250101);
+  const auto pick = [&](const auto& list) { return list[random() % std::size(list)]; };
+  std::size_t taken = 0;
+  for (int round = 0; round < 3000; ++round) {
+    const auto sep = static_cast<Separator>(random() % 4);
+    std::string lines;
+    const int count = 1 + static_cast<int>(random() % 4);
+    for (int l = 0; l < count; ++l) {
+      const int n = static_cast<int>(random() % 6);
+      for (int f = 0; f < n; ++f) {
+        if (random() % 16 == 0) lines += pick(gaps);
+        if (f > 0) lines += random() % 16 == 0 ? pick(gaps) : own[static_cast<int>(sep)];
+        if (random() % 4 == 0) lines += " ";
+        lines += random() % 12 == 0 ? pick(odd) : pick(plain);
+      }
+      if (random() % 16 == 0) lines += pick(gaps);
+      lines += '\n';
+    }
+    const int x = static_cast<int>(random() % 3);
+    std::vector<int> y = {1 + static_cast<int>(random() % 3)};
+    if (random() % 2 == 0) y.push_back(1 + static_cast<int>(random() % 4));
+    SCOPED_TRACE(lines);
+    const std::string took = ScanAndCheck(lines, sep, x, y);
+    taken += static_cast<std::size_t>(std::count(took.begin(), took.end(), '+'));
+    if (::testing::Test::HasFailure()) break;
+  }
+  EXPECT_GT(taken, 1000u);  // the scanner's own path, not only the lines it leaves
 }
 
 }  // namespace

@@ -46,6 +46,18 @@ int CountColor(int color) {
   return n;
 }
 
+// A random viewport of the screen, corners in order.
+struct Viewport {
+  int L, T, R, B;
+};
+Viewport RandomViewport(std::mt19937& rng) {
+  std::uniform_int_distribution<int> vx(0, 639), vy(0, 349);
+  int l = vx(rng), r = vx(rng), t = vy(rng), b = vy(rng);
+  if (l > r) std::swap(l, r);
+  if (t > b) std::swap(t, b);
+  return {l, t, r, b};
+}
+
 struct ArtCase {
   const char* Name;
   int X1, Y1, X2, Y2;
@@ -106,7 +118,6 @@ INSTANTIATE_TEST_SUITE_P(Shapes, LineArtTest,
 TEST_F(LineTest, ClippedLineEqualsTheUnclippedOneMaskedToTheViewport) {
   std::mt19937 rng(12345);
   std::uniform_int_distribution<int> x(-900, 1500), y(-700, 1000);
-  std::uniform_int_distribution<int> vx(0, 639), vy(0, 349);
   struct Style {
     int Kind;
     unsigned Pattern;
@@ -118,9 +129,8 @@ TEST_F(LineTest, ClippedLineEqualsTheUnclippedOneMaskedToTheViewport) {
     const Style& s = styles[i % 3];
     SetLineStyle(s.Kind, s.Pattern, s.Width);
     const int x1 = x(rng), y1 = y(rng), x2 = x(rng), y2 = y(rng);
-    int l = vx(rng), r = vx(rng), t = vy(rng), b = vy(rng);
-    if (l > r) std::swap(l, r);
-    if (t > b) std::swap(t, b);
+    const Viewport v = RandomViewport(rng);
+    const int l = v.L, t = v.T, r = v.R, b = v.B;
 
     SetViewPort(0, 0, GetMaxX(), GetMaxY(), ClipOn);
     ClearViewPort();
@@ -394,9 +404,8 @@ TEST_F(LineTest, PolyLineToDrawsWhatALineToPerPointDraws) {
     const int kind = kinds[i % 5];
     const int width = (i / 5) % 2 == 0 ? NormWidth : ThickWidth;
     const unsigned bits = pattern(rng);
-    int l = vx(rng), r = vx(rng), t = vy(rng), b = vy(rng);
-    if (l > r) std::swap(l, r);
-    if (t > b) std::swap(t, b);
+    const Viewport v = RandomViewport(rng);
+    const int l = v.L, t = v.T, r = v.R, b = v.B;
     const bool clip = i % 7 != 0;
     points.clear();
     int x = (r - l) / 2, y = (b - t) / 2;
@@ -455,6 +464,86 @@ TEST_F(LineTest, PolyLineToDrawsWhatALineToPerPointDraws) {
   EXPECT_EQ(GetX(), 7);
   EXPECT_EQ(GetY(), 8);
   EXPECT_EQ(CountColor(0), (GetMaxX() + 1) * (GetMaxY() + 1));
+}
+
+// The pattern line's own rule, pixel by pixel as PutPixel draws it: the
+// oracle for PatternPolyLine's stepping and clipping.
+void ReferencePatternSegment(PatternPen& pen, int x, int y, std::uint16_t pattern, bool thick) {
+  const std::int64_t dx = std::int64_t{x} - pen.X, dy = std::int64_t{y} - pen.Y;
+  const std::int64_t ex = dx >= 0 ? dx + 1 : dx - 1, ey = dy >= 0 ? dy + 1 : dy - 1;
+  const std::int64_t n = std::max(std::llabs(ex), std::llabs(ey));
+  const bool flat = n > std::llabs(ey);
+  for (std::int64_t i = 0; i < n; ++i) {
+    const int px = static_cast<int>(ex * i / n + pen.X), py = static_cast<int>(ey * i / n + pen.Y);
+    if (((pattern >> ((pen.Phase + i) & 15)) & 1) == 0) continue;
+    PutPixel(px, py, GetColor());
+    if (thick) {
+      PutPixel(px - (flat ? 0 : 1), py - (flat ? 1 : 0), GetColor());
+      PutPixel(px + (flat ? 0 : 1), py + (flat ? 1 : 0), GetColor());
+    }
+  }
+  pen = {x, y, static_cast<int>((n - 1 + pen.Phase) % 16)};
+}
+
+// PatternPolyLine draws exactly the pixels of its rule, with the pattern
+// running on across the corners: random polylines of short steps (a curve's),
+// long ones and ends far off, in random viewports, from any phase.
+TEST_F(LineTest, PatternPolyLineDrawsThePixelsOfItsRule) {
+  std::mt19937 rng(16);
+  std::uniform_int_distribution<int> step(-3, 3), far(-40000, 40000), pick(0, 39);
+  std::uniform_int_distribution<int> vx(0, 639), vy(0, 349), bit(0, 15);
+  std::uniform_int_distribution<unsigned> pattern(0, 0xFFFF);
+  std::vector<LinePoint> points;
+  for (int i = 0; i < 200; ++i) {
+    const auto bits = static_cast<std::uint16_t>(i % 4 == 0 ? 0xFFFF : pattern(rng));
+    const int width = i % 3 == 0 ? ThickWidth : NormWidth;
+    const Viewport v = RandomViewport(rng);
+    const int l = v.L, t = v.T, r = v.R, b = v.B;
+    const bool clip = i % 7 != 0;
+    points.clear();
+    int x = (r - l) / 2, y = (b - t) / 2;
+    for (int k = 0, n = 1 + i % 120; k < n; ++k) {
+      const int what = pick(rng);
+      if (what < 4 && i % 10 == 0) {
+        x = far(rng), y = far(rng);  // far off, and back with the next step
+      } else if (what < 4) {
+        x = vx(rng) - l, y = vy(rng) - t;
+      } else {
+        x += step(rng), y += step(rng);
+      }
+      points.push_back({x, y});
+    }
+    const PatternPen start{step(rng), step(rng), bit(rng)};
+    SCOPED_TRACE(::testing::Message()
+                 << "polyline " << i << ": pattern " << bits << " width " << width << " viewport ("
+                 << l << ", " << t << ")-(" << r << ", " << b << ") clip " << clip);
+    const auto prepare = [&] {
+      SetViewPort(0, 0, GetMaxX(), GetMaxY(), ClipOn);
+      ClearViewPort();
+      SetViewPort(l, t, r, b, clip);
+      SetColor(1 + i % 15);
+      SetLineStyle(DottedLn, 0, NormWidth);  // neither used nor changed
+      MoveTo(5, 6);
+    };
+    prepare();
+    PatternPen expectedPen = start;
+    for (const LinePoint& p : points)
+      ReferencePatternSegment(expectedPen, p.X, p.Y, bits, width == ThickWidth);
+    const Framebuffer expected = ScreenCopy();
+    prepare();
+    PatternPen pen = start;
+    PatternPolyLine(pen, points.data(), points.size(), bits, width);
+    ASSERT_TRUE(FramebuffersEqual(ScreenCopy(), expected, "pattern_" + std::to_string(i)));
+    ASSERT_EQ(pen.X, expectedPen.X);
+    ASSERT_EQ(pen.Y, expectedPen.Y);
+    ASSERT_EQ(pen.Phase, expectedPen.Phase);
+    ASSERT_EQ(GetX(), 5);
+    ASSERT_EQ(GetY(), 6);
+    // Recorded as lines, which replay to the screen.
+    for (const RecordedOp& op : CurrentRecording().Ops)
+      ASSERT_TRUE(op.Kind == RecordKind::PatternLines || op.Kind == RecordKind::Bar);
+    ASSERT_TRUE(DrawRecording(CurrentRecording()) == Screen().Pixels);
+  }
 }
 
 class RectangleTest : public LineTest {};

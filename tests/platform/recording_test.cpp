@@ -53,7 +53,7 @@ void RandomDrawing(std::mt19937& rng, int calls) {
     SetTextJustify(any(0, 2), any(0, 2));
     const int far = any(0, 20) == 0 ? 1 << 28 : 700;
     const auto x = [&] { return any(-far, far); };
-    switch (any(0, 11)) {
+    switch (any(0, 12)) {
       case 0:
         Line(x(), x(), x(), x());
         break;
@@ -93,6 +93,17 @@ void RandomDrawing(std::mt19937& rng, int calls) {
       case 10:
         if (any(0, 4) == 0) ClearDevice();
         break;
+      case 11: {
+        // The pattern line, its pattern running on across the corners, and
+        // from a phase of its own.
+        PatternPen pen{x(), x(), any(0, 15)};
+        LinePoint points[8];
+        const auto n = static_cast<std::size_t>(any(1, 8));
+        for (std::size_t i = 0; i < n; ++i) points[i] = {any(-20, 660), any(-20, 370)};
+        PatternPolyLine(pen, points, n, static_cast<std::uint16_t>(any(0, 0xFFFF)),
+                        any(0, 2) == 0 ? ThickWidth : NormWidth);
+        break;
+      }
       default:
         MoveTo(any(0, 640), any(0, 350));
         OutText("abc");
@@ -115,6 +126,31 @@ TEST(Recording, ReplayHoldsOnTheTwoColourAdapters) {
   std::mt19937 rng(7);
   RandomDrawing(rng, 200);
   EXPECT_TRUE(ReplayIsTheScreen());
+}
+
+TEST(Recording, AHostMayTurnItOffAndOnAgain) {
+  OpenTestScreen();
+  EXPECT_TRUE(RecordingOn());
+  std::mt19937 rng(11);
+  RandomDrawing(rng, 30);
+  SetRecording(false);
+  EXPECT_FALSE(RecordingOn());
+  EXPECT_TRUE(CurrentRecording().Ops.empty());  // what was recorded is dropped
+  RandomDrawing(rng, 60);
+  OpenTestScreen();  // the host's choice holds through InitGraph
+  RandomDrawing(rng, 60);
+  EXPECT_FALSE(RecordingOn());
+  EXPECT_TRUE(CurrentRecording().Ops.empty());
+
+  // On again: the screen as it stands is the record's first operation.
+  SetRecording(true);
+  ASSERT_EQ(CurrentRecording().Ops.size(), 1u);
+  EXPECT_EQ(CurrentRecording().Ops[0].Kind, RecordKind::Pixels);
+  EXPECT_TRUE(ReplayIsTheScreen());
+  for (int round = 0; round < 5; ++round) {
+    RandomDrawing(rng, 25);
+    ASSERT_TRUE(ReplayIsTheScreen()) << "round " << round;
+  }
 }
 
 TEST(Recording, ClearingDropsWhatItCovers) {
@@ -220,6 +256,66 @@ TEST(Recording, ALinesQuadsCoverExactlyItsPixelsAtTheirCentres) {
         ASSERT_EQ(covered, GetPixel(px, py) != 0)
             << "pixel (" << px << ", " << py << ") of the line (" << a.X << ", " << a.Y << ") - ("
             << b.X << ", " << b.Y << "), pattern " << pattern << ", thickness " << thickness;
+      }
+    }
+  }
+}
+
+TEST(Recording, APatternLineGoingOnFromTheLastIsOnePolylineWithItsPhase) {
+  OpenTestScreen();
+  PatternPen pen{10, 10, 5};
+  const LinePoint points[] = {{40, 12}, {45, 60}, {90, 61}};
+  for (const LinePoint& p : points) PatternPolyLine(pen, &p, 1, 0x3333, NormWidth);
+  const Recording& rec = CurrentRecording();
+  ASSERT_EQ(rec.Ops.size(), 1u);
+  EXPECT_EQ(rec.Ops[0].Kind, RecordKind::PatternLines);
+  EXPECT_EQ(rec.Ops[0].Count, 4u);
+  EXPECT_EQ(rec.Ops[0].Phase, 5);
+  EXPECT_EQ(rec.Ops[0].EndPhase, pen.Phase);
+  // Going on from the same point at another phase starts anew.
+  pen.Phase = (pen.Phase + 1) & 15;
+  PatternPolyLine(pen, points, 1, 0x3333, NormWidth);
+  EXPECT_EQ(rec.Ops.size(), 2u);
+  EXPECT_TRUE(ReplayIsTheScreen());
+}
+
+TEST(Recording, APatternLinesQuadsCoverExactlyItsPixelsAtTheirCentres) {
+  OpenTestScreen();
+  std::mt19937 rng(12);
+  std::uniform_int_distribution<int> x(-40, 680), y(-40, 390), bits(0, 0xFFFF), bit(0, 15);
+  std::uniform_int_distribution<int> near(-12, 12);
+  const PixelRect clip{0, 0, 639, 349};
+  for (int k = 0; k < 300; ++k) {
+    ClearDevice();
+    const ScreenPoint a{x(rng), y(rng)};
+    // Long segments, short ones (a curve's), single pixels.
+    ScreenPoint b{x(rng), y(rng)};
+    if (k % 3 == 1) b = {a.X + near(rng), a.Y + near(rng)};
+    if (k % 20 == 0) b = a;
+    const auto pattern = static_cast<std::uint16_t>(k % 4 == 0 ? 0xFFFF : bits(rng));
+    const int thickness = k % 3 == 0 ? ThickWidth : NormWidth;
+    const int phase = bit(rng);
+    PatternPen pen{static_cast<int>(a.X), static_cast<int>(a.Y), phase};
+    const LinePoint to{static_cast<int>(b.X), static_cast<int>(b.Y)};
+    PatternPolyLine(pen, &to, 1, pattern, thickness);
+    // The pixel centres each quad holds, all over the screen.
+    std::vector<bool> covered(640 * 350);
+    const int end = PatternSegmentQuads(a, b, pattern, phase, thickness, clip, [&](const Quad& q) {
+      const auto [xLo, xHi] = std::minmax({q.X[0], q.X[1], q.X[2], q.X[3]});
+      const auto [yLo, yHi] = std::minmax({q.Y[0], q.Y[1], q.Y[2], q.Y[3]});
+      for (int py = std::max(0, static_cast<int>(yLo) - 1); py <= std::min(349.0, yHi); ++py) {
+        for (int px = std::max(0, static_cast<int>(xLo) - 1); px <= std::min(639.0, xHi); ++px) {
+          if (InQuad(q, px + 0.5, py + 0.5)) covered[py * 640 + px] = true;
+        }
+      }
+    });
+    EXPECT_EQ(end, pen.Phase);
+    for (int py = 0; py < 350; ++py) {
+      for (int px = 0; px < 640; ++px) {
+        ASSERT_EQ(covered[py * 640 + px], GetPixel(px, py) != 0)
+            << "pixel (" << px << ", " << py << ") of the pattern line (" << a.X << ", " << a.Y
+            << ") - (" << b.X << ", " << b.Y << "), pattern " << pattern << " from bit " << phase
+            << ", thickness " << thickness;
       }
     }
   }

@@ -12,6 +12,7 @@
 
 #include "lumaplot/platform/graph.h"
 #include "lumaplot/plot/axes.h"
+#include "lumaplot/plot/data_hooks.h"
 #include "lumaplot/plot/markers.h"
 #include "lumaplot/plot/pattern_line.h"
 #include "lumaplot/plot/settings.h"
@@ -464,6 +465,56 @@ TEST_F(CurveTest, CurvesDrawWhatASegmentPerPointDraws) {
       }
     }
   }
+}
+
+// [SECTION] Runs of values
+
+// A host's runs of its columns, of random lengths (1 to 8 values), and at some
+// rows none, where the drawing takes the element instead.
+std::mt19937 RunLengths;
+int RunCalls = 0;
+ValueRun HostRun(const void* d, std::int32_t row, std::int32_t col) {
+  ++RunCalls;
+  const std::vector<Real>& v = static_cast<const HostColumns*>(d)->Cols.at(col - 1);
+  const auto length = static_cast<std::int32_t>(RunLengths() % 9);
+  if (length == 0) return {};
+  const auto left = static_cast<std::int32_t>(v.size()) - (row - 1);
+  return {v.data() + (row - 1), std::min(length, left)};
+}
+
+TEST_F(CurveTest, CurvesReadFromRunsDrawWhatCurvesReadByElementDraw) {
+  ContinuousPattern = false;  // a thin solid line: the one that reads runs
+  for (unsigned seed = 1; seed <= 20; ++seed) {
+    SCOPED_TRACE(seed);
+    const RandomCurve c = MakeRandomCurve(seed, 3000, 2);
+    Use(c.X, c.Y);
+    GetRunMX = GetRunMY = RunHooks{};
+    ClearDevice();
+    DrawCurveLine(1, 1, LineColour, 1, 1);
+    const Framebuffer byElement = testing::ScreenCopy();
+
+    GetRunMX = GetRunMY = RunHooks{testing::HostElement, HostRun};
+    RunLengths.seed(seed);
+    RunCalls = 0;
+    ClearDevice();
+    DrawCurveLine(1, 1, LineColour, 1, 1);
+    EXPECT_GT(RunCalls, 0);
+    ASSERT_TRUE(testing::FramebuffersEqual(byElement, testing::ScreenCopy(),
+                                           "runs_" + std::to_string(seed)));
+  }
+}
+
+// Runs belong to the element hook they were installed with: under another
+// one (a drawing routine's own, or another host's), the data is not theirs.
+TEST_F(CurveTest, RunsOfAnotherElementHookAreNotRead) {
+  const HostColumns x = Columns({{1, 5, 9}}), y = Columns({{5, 2, 5}});
+  Use(x, y);
+  GetRunMX = GetRunMY = RunHooks{CountedGet, HostRun};  // not the installed HostElement
+  ContinuousPattern = false;
+  RunCalls = 0;
+  DrawCurveLine(1, 1, LineColour, 1, 1);
+  EXPECT_EQ(RunCalls, 0);
+  EXPECT_GT(Count(LineColour), 0);
 }
 
 }  // namespace

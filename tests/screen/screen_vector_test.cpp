@@ -1,6 +1,7 @@
 // SaveScreenSvg and SaveScreenPdf: their failures, and pictures that stay
 // sharp at four times the size (a one-pixel line four pixels wide, a thick
-// line twelve, a slanted edge smooth rather than in 4 x 4 blocks).
+// line twelve, a slanted edge smooth rather than in 4 x 4 blocks), the
+// device's lines and the pattern line's dashes alike.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "lumaplot/platform/graph.h"
+#include "lumaplot/platform/recording.h"
 #include "lumaplot/screen/screen_pdf.h"
 #include "lumaplot/screen/screen_svg.h"
 #include "support/case_names.h"
@@ -50,6 +52,17 @@ class ScreenVectorTest : public ::testing::TestWithParam<Format> {
             (stem + "-" + std::to_string(::getpid()) + "." + GetParam().Name))
         .string();
   }
+
+  // The screen saved in the format and rendered at four times its size.
+  ::testing::AssertionResult RenderedAtFour(const std::string& stem, RgbImage* img) const {
+    const std::string path = PathFor(stem);
+    std::string why;
+    const bool done = GetParam().Save(path, &why) && GetParam().RenderAtFour(path, img, &why);
+    fs::remove(path);
+    if (!done) return ::testing::AssertionFailure() << why;
+    if (img->Width != 2560) return ::testing::AssertionFailure() << img->Width << " wide";
+    return ::testing::AssertionSuccess();
+  }
 };
 
 TEST_P(ScreenVectorTest, FailsWithAReasonBeforeGraphicsModeAndOnAnUnwritablePath) {
@@ -67,6 +80,32 @@ TEST_P(ScreenVectorTest, FailsWithAReasonBeforeGraphicsModeAndOnAnUnwritablePath
   EXPECT_FALSE(why.empty());
 }
 
+TEST_P(ScreenVectorTest, RefusesWhileDrawingIsNotRecordedAndWritesOnceItIsAgain) {
+  OpenTestScreen();
+  SetColor(14);
+  Line(10, 10, 600, 300);
+  SetRecording(false);
+  const std::string path = PathFor("unrecorded");
+  std::string why;
+  EXPECT_FALSE(GetParam().Save(path, &why));
+  EXPECT_NE(why.find("not recorded"), std::string::npos) << why;
+  EXPECT_FALSE(fs::exists(path));
+  EXPECT_TRUE(ScreenSvg().empty());
+  EXPECT_TRUE(ScreenPdf().empty());
+
+  // On again, the picture is the screen as it stands, drawn before or after.
+  SetRecording(true);
+  Circle(320, 175, 60);
+  ASSERT_TRUE(GetParam().Save(path, &why)) << why;
+  RgbImage img;
+  ASSERT_TRUE(GetParam().RenderAtFour(path, &img, &why)) << why;
+  fs::remove(path);
+  const Rgb black{0, 0, 0};
+  EXPECT_NE(img.At(4 * 10 + 1, 4 * 10 + 1), black);    // the line, recorded as pixels
+  EXPECT_NE(img.At(4 * 380 + 1, 4 * 175 + 1), black);  // the circle, drawn after
+  EXPECT_EQ(img.At(4 * 320 + 1, 4 * 175 + 1), black);  // inside neither
+}
+
 // The run of pixels of colour c down column x (or across row y) through (x, y).
 int RunDown(const RgbImage& img, int x, int y, Rgb c) {
   int top = y, bottom = y;
@@ -81,6 +120,23 @@ int RunAcross(const RgbImage& img, int x, int y, Rgb c) {
   return img.At(x, y) == c ? right - left + 1 : 0;
 }
 
+// The screen columns sx0 .. sx1 - 1 in which the top edge of a bright line
+// (the first one below screen row top, above row bottom) is not at the same
+// height in the first and last of the four columns at four times the size.
+int EdgeMoves(const RgbImage& img, int sx0, int sx1, int top, int bottom) {
+  int moves = 0;
+  for (int sx = sx0; sx < sx1; ++sx) {
+    int edge[4];
+    for (int k = 0; k < 4; ++k) {
+      int y = 4 * top;
+      while (y < 4 * bottom && img.At(4 * sx + k, y).R < 128) ++y;
+      edge[k] = y;
+    }
+    if (edge[0] < 4 * bottom && edge[3] < 4 * bottom && edge[0] != edge[3]) ++moves;
+  }
+  return moves;
+}
+
 TEST_P(ScreenVectorTest, LinesKeepTheirWidthsAndEdgesAtFourTimesTheSize) {
   OpenTestScreen();
   SetColor(15);
@@ -90,13 +146,8 @@ TEST_P(ScreenVectorTest, LinesKeepTheirWidthsAndEdgesAtFourTimesTheSize) {
   Line(40, 320, 600, 250);   // thin, slanted
   SetLineStyle(SolidLn, 0, ThickWidth);
   Line(40, 150, 250, 150);  // thick, across
-  const std::string path = PathFor("widths");
-  std::string why;
-  ASSERT_TRUE(GetParam().Save(path, &why)) << why;
   RgbImage img;
-  ASSERT_TRUE(GetParam().RenderAtFour(path, &img, &why)) << why;
-  fs::remove(path);
-  ASSERT_EQ(img.Width, 2560);
+  ASSERT_TRUE(RenderedAtFour("widths", &img));
   const Rgb white{255, 255, 255};
 
   EXPECT_EQ(RunDown(img, 1000, 4 * 50 + 2, white), 4);
@@ -108,18 +159,44 @@ TEST_P(ScreenVectorTest, LinesKeepTheirWidthsAndEdgesAtFourTimesTheSize) {
 
   // The slanted line's top edge moves within the columns of one screen pixel,
   // where a picture of pixels scaled up would stand still for four columns.
-  int moves = 0;
-  for (int sx = 200; sx < 400; ++sx) {
-    int edge[4];
-    for (int k = 0; k < 4; ++k) {
-      const int x = 4 * sx + k;
-      int y = 4 * 240;  // below the other lines
-      while (y < img.Height && img.At(x, y).R < 128) ++y;
-      edge[k] = y;
-    }
-    moves += edge[0] != edge[3] ? 1 : 0;
+  EXPECT_GT(EdgeMoves(img, 200, 400, 240, 350), 20);  // below the other lines
+}
+
+// The pattern line (a curve's with ContinuousPattern) is written as lines
+// too: its dashes four pixels high at four times the size, twelve when thick,
+// sharp, and a slanted dash's edge moving within a screen pixel's columns
+// (in 4 x 4 blocks it would stand still across them).
+TEST_P(ScreenVectorTest, PatternLineDashesStayLinesAtFourTimesTheSize) {
+  OpenTestScreen();
+  SetColor(15);
+  PatternPen pen{40, 50, 0};
+  const LinePoint level[] = {{200, 50}, {360, 50}, {600, 50}};
+  PatternPolyLine(pen, level, 3, 0x00FF, NormWidth);  // 8 on, 8 off, carried on
+  pen = {40, 150, 0};
+  const LinePoint thick{250, 150};
+  PatternPolyLine(pen, &thick, 1, 0x0FFF, ThickWidth);
+  pen = {40, 320, 0};
+  const LinePoint slanted[] = {{170, 300}, {300, 280}, {430, 260}, {600, 235}};
+  PatternPolyLine(pen, slanted, 4, 0x3FFF, NormWidth);
+  RgbImage img;
+  ASSERT_TRUE(RenderedAtFour("pattern", &img));
+  const Rgb white{255, 255, 255}, black{0, 0, 0};
+
+  int dashes = 0;
+  for (int sx = 40; sx < 600; ++sx) {
+    const int x = 4 * sx + 2;
+    const bool on = Screen().Pixels[50 * 640 + sx] != 0;
+    ASSERT_EQ(img.At(x, 4 * 50 + 2) == white, on) << "column " << sx;
+    if (!on) continue;
+    ++dashes;
+    EXPECT_EQ(RunDown(img, x, 4 * 50 + 2, white), 4) << "column " << sx;
+    EXPECT_EQ(img.At(x, 4 * 50 - 1), black);
+    EXPECT_EQ(img.At(x, 4 * 50 + 4), black);
   }
-  EXPECT_GT(moves, 20);
+  EXPECT_GT(dashes, 250);
+  EXPECT_EQ(RunDown(img, 4 * 44 + 2, 4 * 150 + 2, white), 12);
+
+  EXPECT_GT(EdgeMoves(img, 50, 590, 220, 330), 100);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, ScreenVectorTest, ::testing::ValuesIn(Formats),
