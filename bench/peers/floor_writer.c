@@ -1,9 +1,9 @@
 /* floor_writer: the least a process can do that leaves a picture, for
  * run-peers' floor row: it starts, writes BYTES bytes to PATH the way the
- * library replaces a picture (an unnamed file in PATH's directory, given a
- * name beside PATH and swapped with the file there, or renamed to PATH when
- * there is none) and exits. No drawing, no encoding, no C++
- * runtime: what is left of a one-picture run is the machine's share.
+ * library writes a picture (an unnamed file in PATH's directory, linked as
+ * PATH, or when PATH exists linked beside it and swapped with it, the old file
+ * then removed) and exits. No drawing, no encoding, no C++ runtime: what is
+ * left of a one-picture run is the machine's share.
  *
  *   floor_writer PATH BYTES
  */
@@ -55,14 +55,16 @@ int main(int argc, char** argv) {
   }
   char self[64], temporary[4200];
   snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
-  snprintf(temporary, sizeof temporary, "%s.%d", path, (int)getpid());
-  if (linkat(AT_FDCWD, self, AT_FDCWD, temporary, AT_SYMLINK_FOLLOW) != 0)
-    return Fail("floor_writer: linkat");
   if (!exists) {
-    if (rename(temporary, path) != 0) return Fail("floor_writer: rename");
-  } else if (renameat2(AT_FDCWD, temporary, AT_FDCWD, path, RENAME_EXCHANGE) != 0 ||
-             unlink(temporary) != 0) {
-    return Fail("floor_writer: renameat2");
+    if (linkat(AT_FDCWD, self, AT_FDCWD, path, AT_SYMLINK_FOLLOW) != 0)
+      return Fail("floor_writer: linkat");
+  } else {
+    snprintf(temporary, sizeof temporary, "%s.%d", path, (int)getpid());
+    if (linkat(AT_FDCWD, self, AT_FDCWD, temporary, AT_SYMLINK_FOLLOW) != 0)
+      return Fail("floor_writer: linkat");
+    if (renameat2(AT_FDCWD, temporary, AT_FDCWD, path, RENAME_EXCHANGE) != 0 ||
+        unlink(temporary) != 0)
+      return Fail("floor_writer: renameat2");
   }
   return close(fd) == 0 ? 0 : Fail("floor_writer: close");
 }
