@@ -75,7 +75,7 @@ now_ms() { echo $(($(date +%s%N) / 1000000)); }
 wait_for_window() {
   window=""
   for _ in $(seq 100); do
-    window="$(xdotool search --name '^Lumaplot$' 2>/dev/null | head -n1 || true)"
+    window="$(timeout -k 1 5 xdotool search --name '^Lumaplot$' 2>/dev/null | head -n1 || true)"
     [ -n "$window" ] && return 0
     sleep 0.05
   done
@@ -98,7 +98,7 @@ start_plotshow close LUMAPLOT_SCALE=1
 wait_for_window
 sleep 1
 start=$(now_ms)
-xdotool windowclose "$window" || true
+timeout -k 1 5 xdotool windowclose "$window" || true
 finish_plotshow 5 "$start"
 [ "$status" -eq 0 ] || fail "close: status $status"
 [ ! -s "$work/close.stderr" ] || fail "close: something was said"

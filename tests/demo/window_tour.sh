@@ -5,6 +5,9 @@
 #   window_tour.sh PLOTSHOW DEMOE_TXT WINDOW_COMPARE WORK_DIR
 set -euo pipefail
 plotshow="$1" demo_file="$2" compare="$3" work="$4"
+# Every outside tool is cut off after a few seconds: one that hangs on a busy
+# machine costs one try of a loop, never the whole test's time.
+bounded() { timeout -k 1 "$@"; }
 
 rm -rf "$work"
 mkdir -p "$work/headless" "$work/window"
@@ -22,7 +25,7 @@ trap cleanup EXIT
 # grid page's menu, the question of Alt-X.
 (cd "$work/headless" &&
   LUMAPLOT_DISPLAY=headless LUMAPLOT_SEED=1 LUMAPLOT_SNAPSHOTS="$work/headless" \
-  LUMAPLOT_KEYS="Enter Enter Enter Enter Alt-X Y" "$plotshow" </dev/null)
+  LUMAPLOT_KEYS="Enter Enter Enter Enter Alt-X Y" bounded 30 "$plotshow" </dev/null)
 
 # Xvfb on the first free display number.
 exec 3> "$work/display"
@@ -44,7 +47,7 @@ plotshow_pid=$!
 
 window=""
 for _ in $(seq 100); do
-  window="$(xdotool search --name '^Lumaplot$' 2>/dev/null | head -n1 || true)"
+  window="$(bounded 5 xdotool search --name '^Lumaplot$' 2>/dev/null | head -n1 || true)"
   [ -n "$window" ] && break
   sleep 0.05
 done
@@ -56,7 +59,8 @@ expect_page() {
   local k="$1" shot="$work/window/page$1.png" snapshot
   snapshot="$(printf '%s/%04d.png' "$work/headless" "$k")"
   for _ in $(seq 50); do
-    if import -window "$window" "$shot" 2>/dev/null && "$compare" "$shot" "$snapshot" >"$work/compare.log"; then
+    if bounded 5 import -window "$window" "$shot" 2>/dev/null &&
+      bounded 5 "$compare" "$shot" "$snapshot" >"$work/compare.log"; then
       echo "page $k: $(cat "$work/compare.log")"
       return 0
     fi
@@ -66,7 +70,7 @@ expect_page() {
   exit 1
 }
 
-press() { xdotool key --window "$window" "$1"; }
+press() { bounded 5 xdotool key --window "$window" "$1"; }
 
 expect_page 1
 press Return; expect_page 2
