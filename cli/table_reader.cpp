@@ -4,10 +4,14 @@
 #include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <cassert>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -686,6 +690,21 @@ template <bool Blanks>
   return q;
 }
 
+// The line end at or after p, where one lies before the 16 bytes after the
+// lines, which may be read.
+[[gnu::always_inline]] inline const char* LineEnd(const char* p) {
+#if defined(__SSE2__)
+  const __m128i nl = _mm_set1_epi8('\n');
+  for (;; p += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const auto found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, nl)));
+    if (found != 0) return p + std::countr_zero(found);
+  }
+#else
+  return static_cast<const char*>(std::memchr(p, '\n', SIZE_MAX));
+#endif
+}
+
 // RowReader::ScanPlainLines for one kind of separator (fields between runs
 // of blanks, or between one separator character with blanks around it) and
 // N fields read (0: any number up to MaxPlainFields), so that the common
@@ -709,6 +728,9 @@ std::size_t ScanLines(const char*& pos, const char* last, std::size_t room, char
   const char* p = pos;
   std::size_t n = 0;
   for (; n < room && p < last; ++n) {
+    // The line's end is found apart from its fields, so that the next line
+    // need not wait for this one's: the processor reads several at once.
+    const char* const end = LineEnd(p);
     const char* q = p;
     Real v[Size];
     bool firstField = true;
@@ -737,11 +759,10 @@ std::size_t ScanLines(const char*& pos, const char* last, std::size_t room, char
       low[j] = x < low[j] ? x : low[j];
       high[j] = x > high[j] ? x : high[j];
     }
-    // Fields after the last one read are not looked at.
-    if (*q != '\n') {
-      q = static_cast<const char*>(std::memchr(q, '\n', static_cast<std::size_t>(last - q)));
-    }
-    p = q + 1;
+    // Fields after the last one read are not looked at (a field never
+    // reaches past the line end).
+    assert(q <= end);
+    p = end + 1;
   }
 done:
   for (int j = 0; j < fields; ++j) {
