@@ -690,9 +690,10 @@ template <bool Blanks>
   return q;
 }
 
-// The line end at or after p, where one lies before the 16 bytes after the
-// lines, which may be read.
-[[gnu::always_inline]] inline const char* LineEnd(const char* p) {
+// The line end at or after p: one lies before `last`, and the 16 bytes after
+// it may be read.
+[[gnu::always_inline]] inline const char* LineEnd(const char* p,
+                                                  [[maybe_unused]] const char* last) {
 #if defined(__SSE2__)
   const __m128i nl = _mm_set1_epi8('\n');
   for (;; p += 16) {
@@ -701,7 +702,7 @@ template <bool Blanks>
     if (found != 0) return p + std::countr_zero(found);
   }
 #else
-  return static_cast<const char*>(std::memchr(p, '\n', SIZE_MAX));
+  return static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(last - p)));
 #endif
 }
 
@@ -730,7 +731,7 @@ std::size_t ScanLines(const char*& pos, const char* last, std::size_t room, char
   for (; n < room && p < last; ++n) {
     // The line's end is found apart from its fields, so that the next line
     // need not wait for this one's: the processor reads several at once.
-    const char* const end = LineEnd(p);
+    const char* const end = LineEnd(p, last);
     const char* q = p;
     Real v[Size];
     bool firstField = true;
