@@ -197,6 +197,21 @@ void BM_FindLimitsTenMillionPoints(benchmark::State& state) {
 }
 BENCHMARK(BM_FindLimitsTenMillionPoints)->Unit(benchmark::kMillisecond);
 
+// The floor of the limits pass: the same two hook calls per point and nothing
+// else, each value only kept from being optimised away.
+void BM_HookCallsTenMillionPoints(benchmark::State& state) {
+  const Trace& trace = LongTrace();
+  PrepareTrace(trace);
+  const ElementHook getX = GetMX, getY = GetMY;
+  const std::int32_t rows = NRowX(&trace, 1);
+  for (auto _ : state) {
+    for (std::int32_t r = 1; r <= rows; ++r) benchmark::DoNotOptimize(getX(&trace, r, 1));
+    for (std::int32_t r = 1; r <= rows; ++r) benchmark::DoNotOptimize(getY(&trace, r, 1));
+  }
+  state.SetItemsProcessed(state.iterations() * std::int64_t(trace.T.size()));
+}
+BENCHMARK(BM_HookCallsTenMillionPoints)->Unit(benchmark::kMillisecond);
+
 // Both passes as Plot runs them: limits, then the whole picture (axes and the line).
 void BM_PlotPassesTenMillionPoints(benchmark::State& state) {
   const Trace& trace = LongTrace();

@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <array>
+#include <bit>
 #include <cstring>
 #include <memory>
 
@@ -54,8 +55,22 @@ void PackRow(const std::uint8_t* pixels, int width, std::uint8_t* row) {
   constexpr int PerByte = 8 / Depth;
   constexpr unsigned Mask = (1u << Depth) - 1;
   const int whole = width / PerByte;
-  if constexpr (Depth == 4) {  // the 16-colour adapters: a loop the compiler vectorises
-    for (int i = 0; i < whole; ++i)
+  if constexpr (Depth == 4) {  // the 16-colour adapters
+    int i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+      // Eight pixels a word (the compiler does not vectorise the byte loop at
+      // -O2): each pair of indices becomes one byte in its 16-bit lane, and the
+      // lanes are closed up.
+      for (; i + 4 <= whole; i += 4) {
+        std::uint64_t v;
+        std::memcpy(&v, pixels + 2 * i, 8);
+        v = ((v & 0x000F000F000F000Fu) << 4) | ((v >> 8) & 0x000F000F000F000Fu);
+        v = (v | (v >> 8)) & 0x0000FFFF0000FFFFu;
+        const auto packed = static_cast<std::uint32_t>(v | (v >> 16));
+        std::memcpy(row + i, &packed, 4);
+      }
+    }
+    for (; i < whole; ++i)
       row[i] = static_cast<std::uint8_t>((pixels[2 * i] << 4) | (pixels[2 * i + 1] & 15));
   } else {
     for (int i = 0; i < whole; ++i) {
@@ -140,26 +155,22 @@ std::size_t RowsRepeatingFurtherUp(const std::uint8_t* rows, std::size_t rowByte
   return n;
 }
 
-using Compressor = std::unique_ptr<libdeflate_compressor, void (*)(libdeflate_compressor*)>;
-
 }  // namespace
 #endif
 
 bool CompressPngPixels(const std::uint8_t* in, std::size_t rowBytes, std::size_t rowCount,
                        std::vector<std::uint8_t>& out) {
 #if LUMAPLOT_HAVE_LIBDEFLATE
-  // Each made once, and only when first needed: a compressor holds some
-  // hundred kilobytes of tables.
-  const auto made = [](int level) {
-    return Compressor(libdeflate_alloc_compressor(level), libdeflate_free_compressor);
-  };
+  // Each made once, when first needed, and kept for the life of the process:
+  // a compressor maps some hundred kilobytes of tables, which the system takes
+  // back at exit at less cost than an unmapping of its own.
   libdeflate_compressor* compressor = nullptr;
   if (RowsRepeatingFurtherUp(in, rowBytes, rowCount) * 16 > rowCount) {
-    static const Compressor level6 = made(6);
-    compressor = level6.get();
+    static libdeflate_compressor* const level6 = libdeflate_alloc_compressor(6);
+    compressor = level6;
   } else {
-    static const Compressor level5 = made(5);
-    compressor = level5.get();
+    static libdeflate_compressor* const level5 = libdeflate_alloc_compressor(5);
+    compressor = level5;
   }
   if (compressor == nullptr) return false;
   const std::size_t size = rowBytes * rowCount;

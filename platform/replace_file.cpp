@@ -141,15 +141,38 @@ void SyncDirectory(const Job& job) {
   ::close(fd);
 }
 
+// Swaps the complete file under hidden with the one at path and removes the
+// old one, now under hidden. A rename over a file makes ext4 write the new
+// file's data out first (about a millisecond for a small picture), a swap does
+// not: for a file left to the system's cache that wait buys nothing. Either
+// name holds a whole file at every moment. False, with nothing changed, where
+// the system cannot swap names; the caller renames instead.
+bool SwapIn(const std::string& hidden, const std::string& path) {
+#ifdef RENAME_EXCHANGE
+  if (::renameat2(AT_FDCWD, hidden.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) != 0)
+    return false;
+  if (::unlink(hidden.c_str()) == 0) return true;
+  // Not a file there now (a directory put at path meanwhile): swapped back,
+  // and the rename then refuses as it should.
+  ::renameat2(AT_FDCWD, hidden.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE);
+  return false;
+#else
+  (void)hidden;
+  (void)path;
+  return false;
+#endif
+}
+
 // Puts the complete unnamed file fd in place of the file path: under a free
-// hidden name, renamed over it.
-Outcome LinkOver(int fd, const std::string& path) {
+// hidden name, swapped with it (a cached file) or renamed over it.
+Outcome LinkOver(int fd, const std::string& path, Durability durability) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string hidden = HiddenName(path);
     if (!LinkUnnamed(fd, hidden)) {
       if (errno == EEXIST) continue;
       return Fails(errno == EOPNOTSUPP ? Outcome::Unsupported : Outcome::Failed);
     }
+    if (durability == Durability::Cached && SwapIn(hidden, path)) return {Outcome::Done};
     if (::rename(hidden.c_str(), path.c_str()) == 0) return {Outcome::Done};
     const int why = errno;
     ::unlink(hidden.c_str());
@@ -177,7 +200,7 @@ Outcome ViaUnnamedFile(const Job& job) {
   } else if (job.Exists || !LinkUnnamed(fd, job.Path)) {
     // There already, or taken meanwhile (EEXIST): renamed over it.
     if (job.Exists || errno == EEXIST) {
-      outcome = LinkOver(fd, job.Path);
+      outcome = LinkOver(fd, job.Path, job.Sync);
     } else {
       outcome = Fails(errno == EOPNOTSUPP ? Outcome::Unsupported : Outcome::Failed);
     }

@@ -20,9 +20,10 @@ enum class Durability {
 // holds what it held (but see the last case below).
 //   - The bytes go to an unnamed file in the target's directory (O_TMPFILE),
 //     which is linked as the new name once complete; over an existing file it
-//     is linked under a hidden name and renamed over it, taking the old
-//     file's permission bits. Where unnamed files are not supported a hidden
-//     file made beside it serves, removed again if the write fails.
+//     is linked under a hidden name and swapped with it (Cached: the old file
+//     is then removed) or renamed over it (Synced, or where names cannot be
+//     swapped), taking the old file's permission bits. Where unnamed files are not supported a
+//     hidden file made beside it serves, removed again if the write fails.
 //   - A symbolic link is written through: its target is replaced and the
 //     link stays. A link that another user put in a sticky directory open to
 //     all (/tmp) is not followed, as the kernel's own rule has it.

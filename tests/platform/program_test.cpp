@@ -36,6 +36,24 @@ TEST_P(EndProgramStatus, EndsWithItAndFlushesWhatWasWritten) {
   EXPECT_EQ(result.Stderr, "to stderr");
 }
 
+// A host whose C++ streams keep buffers of their own: what it wrote still
+// comes out (the two buffers in no set order).
+TEST(EndProgram, FlushesStreamsNotSyncedWithStdio) {
+  const auto result = testing::RunInChild([] {
+    std::ios_base::sync_with_stdio(false);
+    testing::OpenTestScreen("ega");
+    std::cerr << "to cerr";  // first: writing to cerr flushes cout
+    std::printf("stdio");
+    std::cout << "own buffer";
+    EndProgram(0);
+  });
+  ASSERT_TRUE(result.Exited);
+  EXPECT_EQ(result.ExitStatus, 0);
+  EXPECT_TRUE(result.Stdout == "stdioown buffer" || result.Stdout == "own bufferstdio")
+      << result.Stdout;
+  EXPECT_EQ(result.Stderr, "to cerr");
+}
+
 INSTANTIATE_TEST_SUITE_P(Statuses, EndProgramStatus, ::testing::Values(0, 3),
                          testing::NamedBy([](int status) {
                            return "Status" + std::to_string(status);

@@ -127,6 +127,22 @@ TEST_F(ReplaceFileTest, AnExistingFileIsReplacedWholeAndKeepsItsRights) {
   }
 }
 
+// Only the name is given the new file: another hard link of the old one
+// still holds the old picture, as after any rename.
+TEST_F(ReplaceFileTest, AnotherNameOfTheReplacedFileKeepsWhatItHeld) {
+  const fs::path file = dir_ / "plot.png", other = dir_ / "kept.png";
+  for (const Durability durability : Durabilities) {
+    SCOPED_TRACE(NameOf(durability));
+    fs::remove(other);
+    Put(file, "the old picture");
+    ASSERT_EQ(::link(file.c_str(), other.c_str()), 0);
+    ASSERT_TRUE(Replace(file, "the new one", nullptr, durability));
+    EXPECT_EQ(Contents(file), "the new one");
+    EXPECT_EQ(Contents(other), "the old picture");
+    EXPECT_EQ(Names(dir_), (std::vector<std::string>{"kept.png", "plot.png"}));
+  }
+}
+
 TEST_F(ReplaceFileTest, ASymbolicLinkIsWrittenThroughAndStays) {
   fs::create_directory(dir_ / "real");
   Put(dir_ / "real" / "picture.png", "old");
