@@ -31,11 +31,11 @@ class Column {
   }
 
   void Push(Real v) {
-    if (rest_ != nullptr) {
-      rest_->Push(v);
+    if (!rest_.empty()) {
+      rest_.back().Push(v);
       ++size_;
-      lo_ = std::min(lo_, rest_->lo_);
-      hi_ = std::max(hi_, rest_->hi_);
+      lo_ = std::min(lo_, rest_.back().lo_);
+      hi_ = std::max(hi_, rest_.back().hi_);
       return;
     }
     if (tailLeft_ == 0) NewTail();
@@ -52,7 +52,7 @@ class Column {
   // column needs a new block (at least one). Wrote(n, lo, hi) then takes the
   // first n of them, lo and hi their extremes without the missing ones.
   Real* Room(std::size_t& room) {
-    assert(rest_ == nullptr && !rowNumbers_);
+    assert(rest_.empty() && !rowNumbers_);
     if (tailLeft_ == 0) NewTail();
     room = tailLeft_;
     return tail_;
@@ -69,26 +69,41 @@ class Column {
   // there is none. Slot writes are not counted.
   Real PushedMin() const { return lo_; }
   Real PushedMax() const { return hi_; }
-  // Takes other's values after its own without copying them (the second half
-  // of a file read by two threads): the column goes on in other's blocks.
+  // Takes other's values after its own without copying them (the later
+  // pieces of a file read by several threads): the column goes on in
+  // other's blocks.
   void Append(Column&& other) {
     if (other.size_ == 0) return;
-    if (rest_ != nullptr) {
-      rest_->Append(std::move(other));
-    } else {
-      restFrom_ = size_;
-      rest_ = std::make_unique<Column>(std::move(other));
+    std::vector<Column> parts = std::move(other.rest_);
+    std::vector<std::size_t> starts = std::move(other.restStart_);
+    const std::size_t own = parts.empty() ? other.size_ : starts.front();
+    other.rest_.clear();
+    other.restStart_.clear();
+    other.size_ = own;
+    const std::size_t at = size_;
+    if (own > 0) {
+      restStart_.push_back(at);
+      rest_.push_back(std::move(other));
     }
-    size_ += rest_->size_ - (size_ - restFrom_);
-    lo_ = std::min(lo_, rest_->lo_);
-    hi_ = std::max(hi_, rest_->hi_);
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+      restStart_.push_back(at + starts[k]);
+      rest_.push_back(std::move(parts[k]));
+    }
+    size_ = at + (parts.empty() ? own : starts.back() + rest_.back().size_);
+    for (const Column& c : rest_) {
+      lo_ = std::min(lo_, c.lo_);
+      hi_ = std::max(hi_, c.hi_);
+    }
   }
   // Row numbers: the column answers for rows 0..n-1.
   void SetRowCount(std::size_t n) { size_ = n; }
 
   Real operator[](std::size_t i) const {
     if (rowNumbers_) return static_cast<Real>(i + 1);
-    if (i >= restFrom_) return (*rest_)[i - restFrom_];
+    if (!rest_.empty() && i >= restStart_.front()) {
+      const std::size_t k = PartOf(i);
+      return rest_[k][i - restStart_[k]];
+    }
     return blocks_[i >> Shift][i & Mask];
   }
   // The values from index i on that lie one after another, up to the end of
@@ -96,23 +111,29 @@ class Column {
   // they are, and in count how many (at least one).
   const Real* Run(std::size_t i, std::size_t& count) const {
     assert(!rowNumbers_);
-    if (i >= restFrom_) return rest_->Run(i - restFrom_, count);
-    const std::size_t end = rest_ != nullptr ? restFrom_ : blocks_.size() * BlockSize;
+    if (!rest_.empty() && i >= restStart_.front()) {
+      // A part's run ends with the part.
+      const std::size_t k = PartOf(i), at = i - restStart_[k];
+      const Real* values = rest_[k].Run(at, count);
+      count = std::min(count, rest_[k].size_ - at);
+      return values;
+    }
+    const std::size_t end = !rest_.empty() ? restStart_.front() : blocks_.size() * BlockSize;
     assert(i < end);
     const std::size_t at = i & Mask;
     count = std::min(BlockSize - at, end - i);
     return blocks_[i >> Shift].get() + at;
   }
   Real& Slot(std::size_t i) {
-    assert(rest_ == nullptr);  // rings are never appended to
+    assert(rest_.empty());  // rings are never appended to
     return blocks_[i >> Shift][i & Mask];
   }
   std::size_t Size() const { return size_; }
   bool IsRowNumbers() const { return rowNumbers_; }
   void Clear() {
     blocks_.clear();
-    rest_.reset();
-    restFrom_ = static_cast<std::size_t>(-1);
+    rest_.clear();
+    restStart_.clear();
     size_ = 0;
     lo_ = std::numeric_limits<Real>::infinity();
     hi_ = -std::numeric_limits<Real>::infinity();
@@ -150,9 +171,16 @@ class Column {
   Real hi_ = -std::numeric_limits<Real>::infinity();
   std::size_t tailLeft_ = 0;
   bool rowNumbers_ = false;
-  // The values from restFrom_ on live in rest_ (Append).
-  std::size_t restFrom_ = static_cast<std::size_t>(-1);
-  std::unique_ptr<Column> rest_;
+  // The values from restStart_[k] on live in rest_[k] (Append); the first
+  // restStart_.front() in blocks_.
+  std::vector<std::size_t> restStart_;
+  std::vector<Column> rest_;
+  // The appended part holding value i (at least restStart_.front()).
+  std::size_t PartOf(std::size_t i) const {
+    return static_cast<std::size_t>(std::upper_bound(restStart_.begin(), restStart_.end(), i) -
+                                    restStart_.begin()) -
+           1;
+  }
 };
 
 // What a drawing routine is handed as its X or Y data: one column per curve

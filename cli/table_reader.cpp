@@ -4,9 +4,14 @@
 #include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
+#include <cassert>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -23,6 +28,9 @@ namespace {
 // many bytes, at most this many threads.
 constexpr std::int64_t MinStretchBytes = std::int64_t{2} << 20;
 constexpr int MaxReaders = 4;
+// The threads take pieces of the file in turn, this many a thread, so that a
+// thread the system holds back leaves less for the others to wait for.
+constexpr int PiecesPerReader = 4;
 
 // Lines with more fields read than this are left to the general reader.
 constexpr int MaxPlainFields = 64;
@@ -125,6 +133,13 @@ class Input {
   }
   ~Input() {
     if (owned_) ::close(fd_);
+  }
+  // Bytes from..to of the same file from now on, in the same buffer.
+  void Restart(std::int64_t from, std::int64_t to) {
+    offset_ = from;
+    end_offset_ = to;
+    begin_ = end_ = 0;
+    eof_ = false;
   }
   Input(const Input&) = delete;
   Input& operator=(const Input&) = delete;
@@ -675,6 +690,22 @@ template <bool Blanks>
   return q;
 }
 
+// The line end at or after p: one lies before `last`, and the 16 bytes after
+// it may be read.
+[[gnu::always_inline]] inline const char* LineEnd(const char* p,
+                                                  [[maybe_unused]] const char* last) {
+#if defined(__SSE2__)
+  const __m128i nl = _mm_set1_epi8('\n');
+  for (;; p += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const auto found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, nl)));
+    if (found != 0) return p + std::countr_zero(found);
+  }
+#else
+  return static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(last - p)));
+#endif
+}
+
 // RowReader::ScanPlainLines for one kind of separator (fields between runs
 // of blanks, or between one separator character with blanks around it) and
 // N fields read (0: any number up to MaxPlainFields), so that the common
@@ -698,6 +729,9 @@ std::size_t ScanLines(const char*& pos, const char* last, std::size_t room, char
   const char* p = pos;
   std::size_t n = 0;
   for (; n < room && p < last; ++n) {
+    // The line's end is found apart from its fields, so that the next line
+    // need not wait for this one's: the processor reads several at once.
+    const char* const end = LineEnd(p, last);
     const char* q = p;
     Real v[Size];
     bool firstField = true;
@@ -726,11 +760,10 @@ std::size_t ScanLines(const char*& pos, const char* last, std::size_t room, char
       low[j] = x < low[j] ? x : low[j];
       high[j] = x > high[j] ? x : high[j];
     }
-    // Fields after the last one read are not looked at.
-    if (*q != '\n') {
-      q = static_cast<const char*>(std::memchr(q, '\n', static_cast<std::size_t>(last - q)));
-    }
-    p = q + 1;
+    // Fields after the last one read are not looked at (a field never
+    // reaches past the line end).
+    assert(q <= end);
+    p = end + 1;
   }
 done:
   for (int j = 0; j < fields; ++j) {
@@ -894,13 +927,15 @@ Table ReadTable(const std::string& path, const ColumnRequest& request, bool keep
     rows.Y.resize(t.YColumns.size());
     if (t.XColumn == 0 || xAsText) rows.X = Column::RowNumbers();
   };
-  // A large file is read by several threads, a stretch each, split at line
-  // ends; the first stretch goes on from what is read already.
+  // A large file is read by several threads, in pieces split at line ends
+  // that each thread takes in turn; the first piece goes on from what is read
+  // already.
   const std::int64_t size = in.RegularFileSize();
-  std::vector<std::int64_t> splits;  // where stretches 1.. start
+  std::vector<std::int64_t> splits;  // where pieces 1.. start
   const int readers = ReaderCount(size);
-  for (int k = 1; k < readers; ++k) {
-    const std::int64_t at = std::max(in.Offset(), size / readers * k);
+  const int pieces = readers > 1 ? readers * PiecesPerReader : 1;
+  for (int k = 1; k < pieces; ++k) {
+    const std::int64_t at = std::max(in.Offset(), size / pieces * k);
     const std::int64_t split = in.LineStartAfter(at);
     if (split <= 0 || split >= size || (!splits.empty() && split <= splits.back())) break;
     splits.push_back(split);
@@ -915,19 +950,29 @@ Table ReadTable(const std::string& path, const ColumnRequest& request, bool keep
       ParseRowsInBulk(input, reader, firstContent, firstLine, rows);
     }
   };
-  std::vector<std::thread> threads;
-  std::vector<std::exception_ptr> failures(splits.size());
-  if (!splits.empty()) in.StopAt(splits.front());
-  for (std::size_t k = 0; k < splits.size(); ++k) {
-    const std::int64_t from = splits[k], to = k + 1 < splits.size() ? splits[k + 1] : size;
-    threads.emplace_back([&, k, from, to] {
+  std::vector<std::exception_ptr> failures(parts.size());
+  std::atomic<std::size_t> nextPiece{1};
+  // Pieces 1.. as they come, in one buffer.
+  const auto takePieces = [&] {
+    std::unique_ptr<Input> input;
+    for (std::size_t k = nextPiece++; k < parts.size(); k = nextPiece++) {
+      const std::int64_t from = splits[k - 1], to = k < splits.size() ? splits[k] : size;
       try {
-        Input stretch(in, from, to);
-        parse(stretch, std::string_view(), 0, parts[k + 1]);
+        if (input == nullptr) {
+          input = std::make_unique<Input>(in, from, to);
+        } else {
+          input->Restart(from, to);
+        }
+        parse(*input, std::string_view(), 0, parts[k]);
       } catch (...) {
         failures[k] = std::current_exception();
       }
-    });
+    }
+  };
+  std::vector<std::jthread> threads;
+  if (!splits.empty()) in.StopAt(splits.front());
+  for (int k = 1; k < std::min<int>(readers, static_cast<int>(splits.size()) + 1); ++k) {
+    threads.emplace_back(takePieces);
   }
   std::exception_ptr failure;
   try {
@@ -935,7 +980,8 @@ Table ReadTable(const std::string& path, const ColumnRequest& request, bool keep
   } catch (...) {
     failure = std::current_exception();
   }
-  for (std::thread& thread : threads) thread.join();
+  takePieces();
+  for (std::jthread& thread : threads) thread.join();
   if (failure) std::rethrow_exception(failure);
 
   // The first field that cannot be used, in the file's order.
@@ -946,7 +992,7 @@ Table ReadTable(const std::string& path, const ColumnRequest& request, bool keep
       throw UserError(t.Name + ":" + std::to_string(rows.ErrorLine + linesBefore) + ":" +
                       std::to_string(rows.ErrorColumn) + ": " + rows.Error);
     }
-    if (k > 0 && failures[k - 1]) std::rethrow_exception(failures[k - 1]);
+    if (failures[k]) std::rethrow_exception(failures[k]);
     linesBefore += rows.LinesSeen;
   }
   Rows& first = parts.front();

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <random>
 #include <string>
@@ -240,6 +241,83 @@ TEST(RowReader, ScanningRandomLinesAgreesWithTheGeneralReader) {
     if (::testing::Test::HasFailure()) break;
   }
   EXPECT_GT(taken, 1000u);  // the scanner's own path, not only the lines it leaves
+}
+
+// [SECTION] Large files
+
+// A file of several MiB is read by several threads, in pieces taken in turn:
+// the rows come out in the file's order (every value, and every run of the
+// columns ending where its piece does), with their extremes, and the first
+// bad field is named by its line in the whole file.
+class LargeFile : public ::testing::Test {
+ protected:
+  static constexpr int Rows = 400'000;  // about 6 MiB
+  std::string path_ = ::testing::TempDir() + "lumaplot-large-" +
+                      std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".txt";
+  void TearDown() override { std::remove(path_.c_str()); }
+  // Row r (from 1) as written, a comment line every 1000 rows.
+  void Write(int badRow) {
+    std::FILE* f = std::fopen(path_.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    for (int r = 1; r <= Rows; ++r) {
+      if (r % 1000 == 0) std::fputs("# a comment line\n", f);
+      if (r == badRow) {
+        std::fputs("12 x7\n", f);
+      } else {
+        std::fprintf(f, "%d %.6f\n", r, Value(r));
+      }
+    }
+    std::fclose(f);
+  }
+  static double Value(int r) { return std::sin(r / 1000.0) * 1e3; }
+};
+
+TEST_F(LargeFile, IsReadInTheFilesOrder) {
+  Write(0);
+  const Table t = ReadTable(path_, ColumnRequest{}, false);
+  ASSERT_EQ(t.Rows, static_cast<std::size_t>(Rows));
+  ASSERT_EQ(t.X.Size(), t.Rows);
+  ASSERT_EQ(t.Y.size(), 1u);
+  double lo = 1e300, hi = -1e300;
+  char text[64];
+  for (int r = 1; r <= Rows; ++r) {
+    const auto i = static_cast<std::size_t>(r - 1);
+    // 32767 marks a missing point to the library: the reader keeps it a unit
+    // in the last place above.
+    ASSERT_EQ(t.X[i], r == 32767 ? std::nextafter(32767.0, 65534.0) : r);
+    std::snprintf(text, sizeof text, "%.6f", Value(r));
+    double y = 0;
+    std::from_chars(text, text + std::strlen(text), y);
+    ASSERT_TRUE(SameBits(t.Y[0][i], y)) << "row " << r;
+    lo = std::min(lo, y);
+    hi = std::max(hi, y);
+  }
+  EXPECT_EQ(t.Y[0].PushedMin(), lo);
+  EXPECT_EQ(t.Y[0].PushedMax(), hi);
+  EXPECT_EQ(t.X.PushedMin(), 1);
+  EXPECT_EQ(t.X.PushedMax(), Rows);
+  // The runs cover the column once, each value the one indexing gives.
+  for (std::size_t i = 0; i < t.Rows;) {
+    std::size_t count = 0;
+    const Real* run = t.X.Run(i, count);
+    ASSERT_GE(count, 1u);
+    count = std::min(count, t.Rows - i);
+    for (std::size_t k = 0; k < count; ++k) ASSERT_EQ(run[k], t.X[i + k]) << i + k;
+    i += count;
+  }
+}
+
+TEST_F(LargeFile, NamesTheLineOfABadFieldFarIn) {
+  const int bad = Rows - 1234;
+  Write(bad);
+  const int line = bad + (bad - 1) / 1000;  // the comment lines before it
+  try {
+    (void)ReadTable(path_, ColumnRequest{}, false);
+    FAIL() << "no error";
+  } catch (const UserError& e) {
+    EXPECT_EQ(std::string(e.what()), path_ + ":" + std::to_string(line) + ":2: \"x7\" is not a " +
+                                         "number (nor a missing mark: empty, NaN, ?, -, NA)");
+  }
 }
 
 }  // namespace
