@@ -63,6 +63,28 @@ inline RunHooks GetRunMY;  // none: every value through GetMY
 // The run hooks in force: nullptr unless they belong to GetMX, GetMY.
 inline RunHook RunHookX() { return GetRunMX.Element == GetMX ? GetRunMX.Run : nullptr; }
 inline RunHook RunHookY() { return GetRunMY.Element == GetMY ? GetRunMY.Run : nullptr; }
+// The run hook in force that belongs to the element hook get (installed in
+// GetMX or GetMY), nullptr for any other.
+inline RunHook RunHookFor(ElementHook get) {
+  if (get == nullptr) return nullptr;
+  if (get == GetMX && RunHookX() != nullptr) return RunHookX();
+  return get == GetMY ? RunHookY() : nullptr;
+}
+
+// The values of rows row.. of column col that lie one after another: the run
+// hook's run, or where it gives none, the element hook's one value, kept in
+// one. n is set to how many.
+inline const Real* ValuesFrom(RunHook run, ElementHook get, const void* data, std::int32_t row,
+                              std::int32_t col, Real& one, std::int32_t& n) {
+  const ValueRun r = run(data, row, col);
+  if (r.Values != nullptr && r.Count > 0) {
+    n = r.Count;
+    return r.Values;
+  }
+  one = get(data, row, col);
+  n = 1;
+  return &one;
+}
 
 // The host data of the drawing routines take any type by reference; this gives
 // the untyped address that the hooks receive.
