@@ -118,10 +118,14 @@ void FindLimits(Real& min, Real& max, const void* m, std::int32_t firstCol, std:
     if (run != nullptr) {
       Real one = 0;
       for (std::int64_t r = 1; r <= rows;) {
-        std::int32_t n = 0;
-        const Real* values = ValuesFrom(run, getM, m, static_cast<std::int32_t>(r), c, one, n);
+        std::int32_t n = 0, stride = 1;
+        const Real* v = ValuesFrom(run, getM, m, static_cast<std::int32_t>(r), c, one, n, stride);
         const std::int64_t count = std::min<std::int64_t>(n, rows - r + 1);
-        for (std::int64_t k = 0; k < count; ++k) take(values[k]);
+        if (stride == 1) {
+          for (std::int64_t k = 0; k < count; ++k) take(v[k]);
+        } else {
+          for (std::int64_t k = 0; k < count; ++k, v += stride) take(*v);
+        }
         r += count;
       }
     } else {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <utility>
 
 #include "lumaplot/platform/keyboard.h"
 #include "lumaplot/plot/settings.h"
@@ -248,6 +249,17 @@ ValueRun LimitRun(const void* d, std::int32_t row, std::int32_t col) {
   if (length == 0) return {};
   return {v.data() + (row - 1), std::min(length, static_cast<std::int32_t>(v.size()) - (row - 1))};
 }
+// The same columns kept with a value beyond every limit after each value, as
+// runs of stride two.
+std::vector<std::vector<Real>> Spread;
+ValueRun SpreadRun(const void*, std::int32_t row, std::int32_t col) {
+  ++LimitRunCalls;
+  const std::vector<Real>& v = Spread.at(col - 1);
+  const auto length = static_cast<std::int32_t>(LimitRunLengths() % 9);
+  if (length == 0) return {};
+  return {v.data() + 2 * (row - 1),
+          std::min(length, static_cast<std::int32_t>(v.size() / 2) - (row - 1)), 2};
+}
 Real OtherElement(const void* d, std::int32_t row, std::int32_t col) {
   return HostElement(d, row, col);
 }
@@ -278,9 +290,16 @@ TEST(FindLimits, RunsOfValuesGiveTheLimitsTheElementsGive) {
     Real wantMin = M, wantMax = M;
     FindLimits(wantMin, wantMax, m, 1, cols, HostRowCount, HostElement);
 
-    for (RunHooks* runs : {&GetRunMX, &GetRunMY}) {
+    Spread.clear();
+    for (const auto& col : m.Cols) {
+      Spread.emplace_back();
+      for (const Real v : col) Spread.back().insert(Spread.back().end(), {v, 1e300});
+    }
+    for (const auto& [runs, run] : {std::pair<RunHooks*, RunHook>{&GetRunMX, LimitRun},
+                                    std::pair<RunHooks*, RunHook>{&GetRunMY, LimitRun},
+                                    std::pair<RunHooks*, RunHook>{&GetRunMX, SpreadRun}}) {
       GetRunMX = GetRunMY = RunHooks{};
-      *runs = RunHooks{HostElement, LimitRun};
+      *runs = RunHooks{HostElement, run};
       LimitRunLengths.seed(seed);
       LimitRunCalls = 0;
       Real min = M, max = M;
