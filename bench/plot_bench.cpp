@@ -76,6 +76,19 @@ Real TraceTime(const void* d, std::int32_t row, std::int32_t) {
 Real TraceValue(const void* d, std::int32_t row, std::int32_t) {
   return static_cast<const Trace*>(d)->V[std::size_t(row - 1)];
 }
+// The same columns as runs, as a host whose data lies in arrays gives them.
+ValueRun TraceTimes(const void* d, std::int32_t row, std::int32_t) {
+  const std::vector<Real>& t = static_cast<const Trace*>(d)->T;
+  return {t.data() + (row - 1), std::int32_t(t.size()) - (row - 1)};
+}
+ValueRun TraceValues(const void* d, std::int32_t row, std::int32_t) {
+  const std::vector<Real>& v = static_cast<const Trace*>(d)->V;
+  return {v.data() + (row - 1), std::int32_t(v.size()) - (row - 1)};
+}
+void UseTraceRuns(bool on) {
+  GetRunMX = on ? RunHooks{TraceTime, TraceTimes} : RunHooks{};
+  GetRunMY = on ? RunHooks{TraceValue, TraceValues} : RunHooks{};
+}
 
 // n points at times 0, 1, ..., values from value(i).
 template <typename Value>
@@ -115,14 +128,18 @@ void BM_CurveLineTenMillionPoints(benchmark::State& state) {
   PrepareTrace(trace);
   ContinuousPattern = state.range(0) != 0;
   const Byte style = Byte(state.range(1));
+  UseTraceRuns(state.range(2) != 0);
   for (auto _ : state) DrawCurveLine(1, 1, 14, 1, style);
+  UseTraceRuns(false);
+  ContinuousPattern = false;
   state.SetItemsProcessed(state.iterations() * std::int64_t(trace.T.size()));
 }
 BENCHMARK(BM_CurveLineTenMillionPoints)
-    ->ArgNames({"continuous", "style"})
-    ->Args({0, 1})
-    ->Args({0, 2})
-    ->Args({1, 1})
+    ->ArgNames({"continuous", "style", "runs"})
+    ->Args({0, 1, 0})
+    ->Args({0, 1, 1})
+    ->Args({0, 2, 0})
+    ->Args({1, 1, 0})
     ->Unit(benchmark::kMillisecond);
 
 void BM_CurveMarkersTenMillionPoints(benchmark::State& state) {
@@ -183,19 +200,26 @@ BENCHMARK(BM_CurveLineNoise)
     ->Args({2, 1})
     ->Unit(benchmark::kMillisecond);
 
-// The limits pass of Plot: X and Y scanned, both per point.
+// The limits pass of Plot: X and Y scanned, both per point, through the
+// element hooks or the run hooks.
 void BM_FindLimitsTenMillionPoints(benchmark::State& state) {
   const Trace& trace = LongTrace();
   PrepareTrace(trace);
+  UseTraceRuns(state.range(0) != 0);
   for (auto _ : state) {
     XMin = XMax = YMin = YMax = MissingValue;
     FindLimits(XMin, XMax, &trace, 1, 1, NRowX, GetMX);
     FindLimits(YMin, YMax, &trace, 1, 1, NRowY, GetMY);
     benchmark::DoNotOptimize(YMax);
   }
+  UseTraceRuns(false);
   state.SetItemsProcessed(state.iterations() * std::int64_t(trace.T.size()));
 }
-BENCHMARK(BM_FindLimitsTenMillionPoints)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindLimitsTenMillionPoints)
+    ->ArgName("runs")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
 
 // The floor of the limits pass: the same two hook calls per point and nothing
 // else, each value only kept from being optimised away.
@@ -218,15 +242,21 @@ void BM_PlotPassesTenMillionPoints(benchmark::State& state) {
   PrepareTrace(trace);
   SetMarkerTypes("1..16", "0");
   SetCurveStyles("1..16", "1");
+  UseTraceRuns(state.range(0) != 0);
   for (auto _ : state) {
     XMin = XMax = YMin = YMax = MissingValue;
     FindLimits(XMin, XMax, &trace, 1, 1, NRowX, GetMX);
     FindLimits(YMin, YMax, &trace, 1, 1, NRowY, GetMY);
     DrawPlot();
   }
+  UseTraceRuns(false);
   state.SetItemsProcessed(state.iterations() * std::int64_t(trace.T.size()));
 }
-BENCHMARK(BM_PlotPassesTenMillionPoints)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlotPassesTenMillionPoints)
+    ->ArgName("runs")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace lumaplot

@@ -277,21 +277,6 @@ void DrawThinSolidLine(CurveLine& line, ElementHook getX, ElementHook getY, std:
   }
 }
 
-// The values of rows row.. of a column that lie one after another, from the
-// host's run hook, or the one value from its element hook where it gives no
-// run; n is set to how many.
-const Real* RunOf(RunHook run, ElementHook get, const void* data, std::int32_t row,
-                  std::int32_t col, Real& one, std::int32_t& n) {
-  const ValueRun r = run(data, row, col);
-  if (r.Values != nullptr && r.Count > 0) {
-    n = r.Count;
-    return r.Values;
-  }
-  one = get(data, row, col);
-  n = 1;
-  return &one;
-}
-
 // ... or from the host's runs of values: a call a run, and the points on the
 // pen's pixel skipped in a loop of their own.
 void DrawThinSolidLine(CurveLine& line, RunHook runX, RunHook runY, ElementHook getX,
@@ -303,10 +288,24 @@ void DrawThinSolidLine(CurveLine& line, RunHook runX, RunHook runY, ElementHook 
   ThinSolidLine thin(line);
   Real oneX = 0, oneY = 0;
   for (std::int32_t i = start + 1; i <= rows;) {
-    std::int32_t nx = 0, ny = 0;
-    const Real* xs = RunOf(runX, getX, dataX, i, xCol, oneX, nx);
-    const Real* ys = RunOf(runY, getY, dataY, i, yCol, oneY, ny);
+    std::int32_t nx = 0, ny = 0, sx = 1, sy = 1;
+    const Real* xs = ValuesFrom(runX, getX, dataX, i, xCol, oneX, nx, sx);
+    const Real* ys = ValuesFrom(runY, getY, dataY, i, yCol, oneY, ny, sy);
     const std::int32_t n = std::min({nx, ny, rows - i + 1});
+    if (sx != 1 || sy != 1) {
+      // Values apart (pairs, records): a point at a time, as from the element hooks.
+      for (std::int32_t k = 0; k < n; ++k, xs += sx, ys += sy) {
+        const Real x = *xs, y = *ys;
+        const Real u = (x - xLeft) * xScale, v = (yTop - y) * yScale;
+        if (thin.OnPen(x, y, u, v)) {
+          thin.Skipped(u, v);
+        } else {
+          thin.To(x, y, u, v);
+        }
+      }
+      i += n;
+      continue;
+    }
     for (std::int32_t k = 0; k < n;) {
       const std::int32_t next = thin.SkipOnPen(xs, ys, k, n, xLeft, xScale, yTop, yScale);
       // The last point skipped is where the line stands.

@@ -39,13 +39,15 @@ inline ElementHook GetMY = DefaultGetMY;
 // A host whose columns lie in memory value after value may also say where, so
 // that a drawing routine reading a long column row after row takes runs of
 // values instead of one element call each (a curve's line does). The run of
-// column col from row on: Values[k] is the value of row row + k for k below
-// Count. Count is at least 1 for a row the column has, and a run ends at the
-// column's last row or earlier; the values are the ones the element hook
-// gives.
+// column col from row on: Values[k * Stride] is the value of row row + k for
+// k below Count. Count is at least 1 for a row the column has, and a run ends
+// at the column's last row or earlier; the values are the ones the element
+// hook gives. Stride is 1 for a column kept alone, 2 for either half of
+// (x, y) pairs, and so on; a run with a Stride below 1 counts as none.
 struct ValueRun {
   const Real* Values = nullptr;
   std::int32_t Count = 0;
+  std::int32_t Stride = 1;
 };
 using RunHook = ValueRun (*)(const void* data, std::int32_t row, std::int32_t col);
 
@@ -63,6 +65,30 @@ inline RunHooks GetRunMY;  // none: every value through GetMY
 // The run hooks in force: nullptr unless they belong to GetMX, GetMY.
 inline RunHook RunHookX() { return GetRunMX.Element == GetMX ? GetRunMX.Run : nullptr; }
 inline RunHook RunHookY() { return GetRunMY.Element == GetMY ? GetRunMY.Run : nullptr; }
+// The run hook in force that belongs to the element hook get (installed in
+// GetMX or GetMY), nullptr for any other.
+inline RunHook RunHookFor(ElementHook get) {
+  if (get == nullptr) return nullptr;
+  if (get == GetMX && RunHookX() != nullptr) return RunHookX();
+  return get == GetMY ? RunHookY() : nullptr;
+}
+
+// The values of rows row.. of column col: the run hook's run, or where it
+// gives none, the element hook's one value, kept in one. n is set to how
+// many, stride to the step between them.
+inline const Real* ValuesFrom(RunHook run, ElementHook get, const void* data, std::int32_t row,
+                              std::int32_t col, Real& one, std::int32_t& n, std::int32_t& stride) {
+  const ValueRun r = run(data, row, col);
+  if (r.Values != nullptr && r.Count > 0 && r.Stride > 0) {
+    n = r.Count;
+    stride = r.Stride;
+    return r.Values;
+  }
+  one = get(data, row, col);
+  n = 1;
+  stride = 1;
+  return &one;
+}
 
 // The host data of the drawing routines take any type by reference; this gives
 // the untyped address that the hooks receive.

@@ -1,5 +1,6 @@
 #include "lumaplot/plot/limits.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -100,18 +101,35 @@ void FindLimits(Real& min, Real& max, const void* m, std::int32_t firstCol, std:
   // costs more than a well-predicted branch.
   constexpr Real Infinity = std::numeric_limits<Real>::infinity();
   Real lo = Infinity, hi = -Infinity;
+  const auto take = [&lo, &hi](Real v) {
+    if (v >= lo && v <= hi) return;
+    if (!Present(v)) return;
+    if (v > hi) {
+      hi = v;
+      if (v < lo) lo = v;  // the first value
+    } else {
+      lo = v;  // below the window, as it is not above it
+    }
+  };
+  // A host whose columns lie in memory gives runs of them: a call a run.
+  const RunHook run = RunHookFor(getM);
   for (std::int32_t c = firstCol; c <= lastCol; ++c) {
     const std::int32_t rows = nRowM(m, c);
-    for (std::int32_t r = 1; r <= rows; ++r) {
-      const Real v = getM(m, r, c);
-      if (v >= lo && v <= hi) continue;
-      if (!Present(v)) continue;
-      if (v > hi) {
-        hi = v;
-        if (v < lo) lo = v;  // the first value
-      } else {
-        lo = v;  // below the window, as it is not above it
+    if (run != nullptr) {
+      Real one = 0;
+      for (std::int64_t r = 1; r <= rows;) {
+        std::int32_t n = 0, stride = 1;
+        const Real* v = ValuesFrom(run, getM, m, static_cast<std::int32_t>(r), c, one, n, stride);
+        const std::int64_t count = std::min<std::int64_t>(n, rows - r + 1);
+        if (stride == 1) {
+          for (std::int64_t k = 0; k < count; ++k) take(v[k]);
+        } else {
+          for (std::int64_t k = 0; k < count; ++k, v += stride) take(*v);
+        }
+        r += count;
       }
+    } else {
+      for (std::int32_t r = 1; r <= rows; ++r) take(getM(m, r, c));
     }
     if (c == lastCol) break;  // lastCol may be INT32_MAX from a host hook
   }

@@ -34,6 +34,8 @@ void FindExtremes(Real& min, Real& max, A& a, B& b, ColumnCountHook nColA, Colum
 
 // Min and Max of M's values in columns firstCol..lastCol, rows 1..nRowM(M, col).
 // Manual limits and errors 6 and 7 as FindExtremes, reported from "FindLimits".
+// Where getM is GetMX or GetMY with a run hook in force (GetRunMX, GetRunMY),
+// the values are read a run at a time.
 void FindLimits(Real& min, Real& max, const void* m, std::int32_t firstCol, std::int32_t lastCol,
                 RowCountHook nRowM, ElementHook getM);
 

@@ -63,6 +63,16 @@ Real FileX(const void* d, std::int32_t row, std::int32_t) {
 Real FileY(const void* d, std::int32_t row, std::int32_t) {
   return static_cast<const PointFile*>(d)->Pairs[2 * static_cast<std::size_t>(row - 1) + 1];
 }
+// The same values as runs of stride two: the X and the Y halves of the pairs
+// from row on.
+ValueRun FileXs(const void* d, std::int32_t row, std::int32_t) {
+  const auto* f = static_cast<const PointFile*>(d);
+  return {f->Pairs + 2 * static_cast<std::size_t>(row - 1), f->Count - (row - 1), 2};
+}
+ValueRun FileYs(const void* d, std::int32_t row, std::int32_t) {
+  const auto* f = static_cast<const PointFile*>(d);
+  return {f->Pairs + 2 * static_cast<std::size_t>(row - 1) + 1, f->Count - (row - 1), 2};
+}
 
 PointFile MapPoints(const char* path) {
   const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
@@ -114,6 +124,8 @@ int main(int argc, char** argv) {
     NRowX = NRowY = FileRows;
     GetMX = FileX;
     GetMY = FileY;
+    GetRunMX = {FileX, FileXs};
+    GetRunMY = {FileY, FileYs};
     PlotSettings("One Curve From A Binary File.   Lumaplot 3.0");
     Plot(points, points);
     Save(out);

@@ -504,6 +504,49 @@ TEST_F(CurveTest, CurvesReadFromRunsDrawWhatCurvesReadByElementDraw) {
   }
 }
 
+// A host keeping its points as (x, y) pairs gives each half as a run with a
+// stride of two, of random lengths as above.
+const std::vector<Real>* PairsOf = nullptr;
+const void* PairsX = nullptr;
+ValueRun PairRun(const void* d, std::int32_t row, std::int32_t) {
+  ++RunCalls;
+  const auto length = static_cast<std::int32_t>(RunLengths() % 9);
+  if (length == 0) return {};
+  const auto left = static_cast<std::int32_t>(PairsOf->size() / 2) - (row - 1);
+  const Real* first = PairsOf->data() + 2 * (row - 1) + (d == PairsX ? 0 : 1);
+  return {first, std::min(length, left), 2};
+}
+
+TEST_F(CurveTest, CurvesReadFromPairsDrawWhatCurvesReadByElementDraw) {
+  ContinuousPattern = false;
+  for (unsigned seed = 1; seed <= 10; ++seed) {
+    SCOPED_TRACE(seed);
+    const RandomCurve c = MakeRandomCurve(seed, 3000, 2);
+    Use(c.X, c.Y);
+    GetRunMX = GetRunMY = RunHooks{};
+    ClearDevice();
+    DrawCurveLine(1, 1, LineColour, 1, 1);
+    const Framebuffer byElement = testing::ScreenCopy();
+
+    std::vector<Real> pairs;
+    for (std::size_t i = 0; i < c.X.Cols[0].size(); ++i) {
+      pairs.push_back(c.X.Cols[0][i]);
+      pairs.push_back(c.Y.Cols[0][i]);
+    }
+    PairsOf = &pairs;
+    PairsX = &c.X;
+    GetRunMX = GetRunMY = RunHooks{testing::HostElement, PairRun};
+    RunLengths.seed(seed);
+    RunCalls = 0;
+    ClearDevice();
+    DrawCurveLine(1, 1, LineColour, 1, 1);
+    GetRunMX = GetRunMY = RunHooks{};
+    EXPECT_GT(RunCalls, 0);
+    ASSERT_TRUE(testing::FramebuffersEqual(byElement, testing::ScreenCopy(),
+                                           "pairs_" + std::to_string(seed)));
+  }
+}
+
 // Runs belong to the element hook they were installed with: under another
 // one (a drawing routine's own, or another host's), the data is not theirs.
 TEST_F(CurveTest, RunsOfAnotherElementHookAreNotRead) {

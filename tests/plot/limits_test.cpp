@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
+#include <utility>
 
 #include "lumaplot/platform/keyboard.h"
 #include "lumaplot/plot/settings.h"
@@ -233,6 +236,93 @@ TEST(FindLimits, SkipsMissingAndNonFiniteValuesOverTheColumns) {
   FindLimits(min, max, m, 1, 3, HostRowCount, HostElement);
   EXPECT_EQ(min, -100);
   EXPECT_EQ(max, 100);
+}
+
+// A host's runs of its columns, of random lengths (0: none, so the element
+// is read instead; up to 8 values).
+std::mt19937 LimitRunLengths;
+int LimitRunCalls = 0;
+ValueRun LimitRun(const void* d, std::int32_t row, std::int32_t col) {
+  ++LimitRunCalls;
+  const std::vector<Real>& v = static_cast<const HostColumns*>(d)->Cols.at(col - 1);
+  const auto length = static_cast<std::int32_t>(LimitRunLengths() % 9);
+  if (length == 0) return {};
+  return {v.data() + (row - 1), std::min(length, static_cast<std::int32_t>(v.size()) - (row - 1))};
+}
+// The same columns kept with a value beyond every limit after each value, as
+// runs of stride two.
+std::vector<std::vector<Real>> Spread;
+ValueRun SpreadRun(const void*, std::int32_t row, std::int32_t col) {
+  ++LimitRunCalls;
+  const std::vector<Real>& v = Spread.at(col - 1);
+  const auto length = static_cast<std::int32_t>(LimitRunLengths() % 9);
+  if (length == 0) return {};
+  return {v.data() + 2 * (row - 1),
+          std::min(length, static_cast<std::int32_t>(v.size() / 2) - (row - 1)), 2};
+}
+Real OtherElement(const void* d, std::int32_t row, std::int32_t col) {
+  return HostElement(d, row, col);
+}
+
+TEST(FindLimits, RunsOfValuesGiveTheLimitsTheElementsGive) {
+  const ElementHook keptX = GetMX, keptY = GetMY;
+  const RunHooks keptRunX = GetRunMX, keptRunY = GetRunMY;
+  GetMX = GetMY = HostElement;
+  std::mt19937 random(7);
+  const Real special[] = {M, NaN, Inf, -Inf, 0.0, -0.0};
+  for (unsigned seed = 1; seed <= 200; ++seed) {
+    SCOPED_TRACE(seed);
+    // One to three columns of up to 40 values, some missing or not finite,
+    // with two different present values among them so that no error ends it.
+    HostColumns m;
+    m.Cols.resize(1 + random() % 3);
+    for (auto& col : m.Cols) {
+      col.resize(random() % 41);
+      for (Real& v : col) {
+        v = random() % 4 == 0 ? special[random() % 6] : Real(int(random() % 2001) - 1000) / 8;
+      }
+    }
+    m.Cols[0].insert(m.Cols[0].begin() + random() % (m.Cols[0].size() + 1), 0.25);
+    m.Cols.back().push_back(0.5);
+    const auto cols = static_cast<std::int32_t>(m.Cols.size());
+
+    GetRunMX = GetRunMY = RunHooks{};
+    Real wantMin = M, wantMax = M;
+    FindLimits(wantMin, wantMax, m, 1, cols, HostRowCount, HostElement);
+
+    Spread.clear();
+    for (const auto& col : m.Cols) {
+      Spread.emplace_back();
+      for (const Real v : col) Spread.back().insert(Spread.back().end(), {v, 1e300});
+    }
+    for (const auto& [runs, run] : {std::pair<RunHooks*, RunHook>{&GetRunMX, LimitRun},
+                                    std::pair<RunHooks*, RunHook>{&GetRunMY, LimitRun},
+                                    std::pair<RunHooks*, RunHook>{&GetRunMX, SpreadRun}}) {
+      GetRunMX = GetRunMY = RunHooks{};
+      *runs = RunHooks{HostElement, run};
+      LimitRunLengths.seed(seed);
+      LimitRunCalls = 0;
+      Real min = M, max = M;
+      FindLimits(min, max, m, 1, cols, HostRowCount, HostElement);
+      EXPECT_GT(LimitRunCalls, 0);
+      // Bit for bit: a zero keeps the sign of the first one met.
+      EXPECT_EQ(std::memcmp(&min, &wantMin, sizeof min), 0) << min << " " << wantMin;
+      EXPECT_EQ(std::memcmp(&max, &wantMax, sizeof max), 0) << max << " " << wantMax;
+    }
+  }
+  // Runs belong to the element hook they were installed with.
+  const HostColumns m = Columns({{1, 2, 3}});
+  GetRunMX = GetRunMY = RunHooks{OtherElement, LimitRun};
+  LimitRunCalls = 0;
+  Real min = M, max = M;
+  FindLimits(min, max, m, 1, 1, HostRowCount, HostElement);
+  EXPECT_EQ(LimitRunCalls, 0);
+  EXPECT_EQ(min, 1);
+  EXPECT_EQ(max, 3);
+  GetMX = keptX;
+  GetMY = keptY;
+  GetRunMX = keptRunX;
+  GetRunMY = keptRunY;
 }
 
 TEST(FindLimits, ManualLimitsKeepTheGivenEnd) {
