@@ -482,28 +482,6 @@ ValueRun HostRun(const void* d, std::int32_t row, std::int32_t col) {
   return {v.data() + (row - 1), std::min(length, left)};
 }
 
-TEST_F(CurveTest, CurvesReadFromRunsDrawWhatCurvesReadByElementDraw) {
-  ContinuousPattern = false;  // a thin solid line: the one that reads runs
-  for (unsigned seed = 1; seed <= 20; ++seed) {
-    SCOPED_TRACE(seed);
-    const RandomCurve c = MakeRandomCurve(seed, 3000, 2);
-    Use(c.X, c.Y);
-    GetRunMX = GetRunMY = RunHooks{};
-    ClearDevice();
-    DrawCurveLine(1, 1, LineColour, 1, 1);
-    const Framebuffer byElement = testing::ScreenCopy();
-
-    GetRunMX = GetRunMY = RunHooks{testing::HostElement, HostRun};
-    RunLengths.seed(seed);
-    RunCalls = 0;
-    ClearDevice();
-    DrawCurveLine(1, 1, LineColour, 1, 1);
-    EXPECT_GT(RunCalls, 0);
-    ASSERT_TRUE(testing::FramebuffersEqual(byElement, testing::ScreenCopy(),
-                                           "runs_" + std::to_string(seed)));
-  }
-}
-
 // A host keeping its points as (x, y) pairs gives each half as a run with a
 // stride of two, of random lengths as above.
 const std::vector<Real>* PairsOf = nullptr;
@@ -517,9 +495,11 @@ ValueRun PairRun(const void* d, std::int32_t row, std::int32_t) {
   return {first, std::min(length, left), 2};
 }
 
-TEST_F(CurveTest, CurvesReadFromPairsDrawWhatCurvesReadByElementDraw) {
-  ContinuousPattern = false;
-  for (unsigned seed = 1; seed <= 10; ++seed) {
+// Runs of one column's values, or of either half of (x, y) pairs (a stride
+// of two), draw what the element hooks draw.
+TEST_F(CurveTest, CurvesReadFromRunsDrawWhatCurvesReadByElementDraw) {
+  ContinuousPattern = false;  // a thin solid line: the one that reads runs
+  for (unsigned seed = 1; seed <= 20; ++seed) {
     SCOPED_TRACE(seed);
     const RandomCurve c = MakeRandomCurve(seed, 3000, 2);
     Use(c.X, c.Y);
@@ -530,20 +510,22 @@ TEST_F(CurveTest, CurvesReadFromPairsDrawWhatCurvesReadByElementDraw) {
 
     std::vector<Real> pairs;
     for (std::size_t i = 0; i < c.X.Cols[0].size(); ++i) {
-      pairs.push_back(c.X.Cols[0][i]);
-      pairs.push_back(c.Y.Cols[0][i]);
+      pairs.insert(pairs.end(), {c.X.Cols[0][i], c.Y.Cols[0][i]});
     }
     PairsOf = &pairs;
     PairsX = &c.X;
-    GetRunMX = GetRunMY = RunHooks{testing::HostElement, PairRun};
-    RunLengths.seed(seed);
-    RunCalls = 0;
-    ClearDevice();
-    DrawCurveLine(1, 1, LineColour, 1, 1);
+    for (const RunHook run : {HostRun, PairRun}) {
+      GetRunMX = GetRunMY = RunHooks{testing::HostElement, run};
+      RunLengths.seed(seed);
+      RunCalls = 0;
+      ClearDevice();
+      DrawCurveLine(1, 1, LineColour, 1, 1);
+      EXPECT_GT(RunCalls, 0);
+      ASSERT_TRUE(
+          testing::FramebuffersEqual(byElement, testing::ScreenCopy(),
+                                     (run == HostRun ? "runs_" : "pairs_") + std::to_string(seed)));
+    }
     GetRunMX = GetRunMY = RunHooks{};
-    EXPECT_GT(RunCalls, 0);
-    ASSERT_TRUE(testing::FramebuffersEqual(byElement, testing::ScreenCopy(),
-                                           "pairs_" + std::to_string(seed)));
   }
 }
 
