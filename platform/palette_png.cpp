@@ -155,6 +155,11 @@ std::size_t RowsRepeatingFurtherUp(const std::uint8_t* rows, std::size_t rowByte
   return n;
 }
 
+// Two-colour screens pack eight pixels a byte: a quarter of the bytes, quick
+// to compress even with the longer search, which their small files need to
+// stay within a tenth of the old writer's.
+constexpr std::size_t SmallPicture = 64 * 1024;
+
 }  // namespace
 #endif
 
@@ -165,15 +170,15 @@ bool CompressPngPixels(const std::uint8_t* in, std::size_t rowBytes, std::size_t
   // a compressor maps some hundred kilobytes of tables, which the system takes
   // back at exit at less cost than an unmapping of its own.
   libdeflate_compressor* compressor = nullptr;
-  if (RowsRepeatingFurtherUp(in, rowBytes, rowCount) * 16 > rowCount) {
+  const std::size_t size = rowBytes * rowCount;
+  if (size < SmallPicture || RowsRepeatingFurtherUp(in, rowBytes, rowCount) * 16 > rowCount) {
     static libdeflate_compressor* const level6 = libdeflate_alloc_compressor(6);
     compressor = level6;
   } else {
-    static libdeflate_compressor* const level5 = libdeflate_alloc_compressor(5);
-    compressor = level5;
+    static libdeflate_compressor* const level4 = libdeflate_alloc_compressor(4);
+    compressor = level4;
   }
   if (compressor == nullptr) return false;
-  const std::size_t size = rowBytes * rowCount;
   const std::size_t bound = libdeflate_zlib_compress_bound(compressor, size);
   static Scratch compressed;
   std::uint8_t* const buffer = compressed.Get(bound);
