@@ -329,8 +329,9 @@ void LayOutCell(const Options& o, Cell& cell, const std::vector<const Table*>& t
         if (!Present(v)) continue;
         values->Push(v);
         sum += std::fabs(v);
-        cell.Labels.push_back(ToCodePage437(first.XText.empty() ? std::to_string(r + 1)
-                                                                : first.XText[r].substr(0, 80)));
+        // Whole: the library cuts a label at its string limit, by character.
+        cell.Labels.push_back(
+            ToCodePage437(first.XText.empty() ? std::to_string(r + 1) : first.XText[r]));
       }
       if (values->Size() > 255) {
         throw UserError(first.Name + ": a pie chart has at most 255 sectors; " +
@@ -363,8 +364,8 @@ void LayOutCell(const Options& o, Cell& cell, const std::vector<const Table*>& t
       }
       cell.Y = bars;
       for (std::size_t r = 0; r < first.Rows; ++r) {
-        cell.Labels.push_back(ToCodePage437(first.XText.empty() ? std::to_string(r + 1)
-                                                                : first.XText[r].substr(0, 80)));
+        cell.Labels.push_back(
+            ToCodePage437(first.XText.empty() ? std::to_string(r + 1) : first.XText[r]));
       }
       Extremes ey = ExtremesOf(cell.Y);
       // The bars rise from zero: the axis holds it.

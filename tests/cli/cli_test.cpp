@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "cli/cli_cases.h"
+#include "cli/options.h"
+#include "cli/picture.h"
 #include "plot/plot_test_support.h"  // ReadPngRgb
 #include "support/case_names.h"
 #include "support/child_process.h"
@@ -279,6 +281,25 @@ TEST_F(CliTest, ARealValueOf32767IsDrawnNotTakenForTheLibrarysMissingMark) {
   Write("high.txt", "1 32767\n2 32767\n");
   const ChildResult run = Run({"-o", "high.png", "high.txt"});
   EXPECT_EQ(run.ExitStatus, 0) << Describe(run);  // all missing would be an error
+}
+
+// Sector and bar labels reach the library whole, in code page 437, and the
+// library cuts them at its string limit by character: a label of 41 two-byte
+// letters keeps all 41.
+TEST_F(CliTest, LabelsOfNonAsciiLettersKeepEveryCharacter) {
+  std::string e41;
+  for (int i = 0; i < 41; ++i) e41 += "\xC3\xA9";  // é, 0x82 in code page 437
+  Write("long.csv", "name,value\n" + e41 + ",3\nb,5\n");
+  for (const char* kind : {"pie", "bar"}) {
+    SCOPED_TRACE(kind);
+    std::vector<std::string> args = {"lumaplot", "-k", kind, Path("long.csv").string()};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    const lumaplot::cli::Picture picture = lumaplot::cli::PreparePicture(
+        lumaplot::cli::ParseOptions(static_cast<int>(argv.size()), argv.data()));
+    ASSERT_EQ(picture.Cells.size(), 1u);
+    EXPECT_EQ(picture.Cells[0]->Labels, (std::vector<std::string>{std::string(41, '\x82'), "b"}));
+  }
 }
 
 // [SECTION] Errors

@@ -4,8 +4,8 @@
 #     pkg-config and through find_package(Lumaplot);
 #   - the source tree inside the host's build, through add_subdirectory and
 #     through FetchContent (from this source tree: no network).
-# A C++23 host stays C++23 (pkg-config and the CMake package), and every
-# installed header compiles on its own.
+# A C++23 host stays C++23 (pkg-config and the CMake package), every installed
+# header compiles on its own, and the installed headers are the public ones.
 set(install_dir "${CMAKE_CURRENT_BINARY_DIR}/install")
 set(install_script "${CMAKE_CURRENT_SOURCE_DIR}/install/install_test.sh")
 set(install_host "${CMAKE_CURRENT_SOURCE_DIR}/install/host")
@@ -22,6 +22,9 @@ set_tests_properties(install.Install PROPERTIES FIXTURES_SETUP lumaplot_installe
 add_test(NAME install.HeadersStandAlone
   COMMAND bash "${install_script}" headers "${install_dir}/prefix" "${install_dir}/headers"
           "${CMAKE_CXX_COMPILER}")
+add_test(NAME install.InstalledHeadersAreThePublicOnes
+  COMMAND bash "${install_script}" public-headers "${install_dir}/prefix" "${PROJECT_SOURCE_DIR}/README.md"
+          "${install_dir}/public-headers" "${CMAKE_CXX_COMPILER}")
 add_test(NAME install.PkgConfigHostCxx23
   COMMAND bash "${install_script}" pkg-config "${install_dir}/prefix" "${install_host}"
           "${install_dir}/pkg-config-host" "${CMAKE_CXX_COMPILER}" 23 "${install_flags}")
@@ -38,7 +41,8 @@ add_test(NAME install.ReadmeHostEndsCleanlyOnBadSettings
   COMMAND bash "${install_script}" readme-host "${install_dir}/prefix" "${PROJECT_SOURCE_DIR}/README.md"
           "${CMAKE_CURRENT_SOURCE_DIR}/install/early_use.cpp" "${install_dir}/readme-host"
           "${CMAKE_CXX_COMPILER}" "${install_flags}")
-set_tests_properties(install.HeadersStandAlone install.PkgConfigHostCxx23
+set_tests_properties(install.HeadersStandAlone install.InstalledHeadersAreThePublicOnes
+  install.PkgConfigHostCxx23
   install.CMakePackageHost install.CMakePackageHostCxx23 install.ReadmeHostEndsCleanlyOnBadSettings
   PROPERTIES FIXTURES_REQUIRED lumaplot_installed)
 

@@ -2,6 +2,7 @@
 # The install test's steps, one per CTest entry:
 #   install_test.sh install BUILD PREFIX
 #   install_test.sh headers PREFIX WORKDIR CXX
+#   install_test.sh public-headers PREFIX README WORKDIR CXX
 #   install_test.sh pkg-config PREFIX HOSTDIR WORKDIR CXX STD [FLAGS]
 #   install_test.sh cmake-package PREFIX HOSTDIR WORKDIR CXX STD [FLAGS]
 #   install_test.sh subdirectory SOURCE HOSTDIR WORKDIR CXX STD
@@ -109,6 +110,41 @@ case "$step" in
         { echo "install_test: $header does not compile on its own" >&2; failed=1; }
     done <"$work/headers"
     exit $failed
+    ;;
+  public-headers)
+    # The installed headers are the public ones: those lumaplot.h pulls in and
+    # those the README's table of headers names, no more and no fewer.
+    prefix=$1 readme=$2 work=$3 cxx=$4
+    rm -rf "$work" && mkdir -p "$work"
+    (cd "$prefix/include" && find lumaplot -name '*.h' | sort) >"$work/installed"
+    "$cxx" -std=c++20 -I"$prefix/include" -MM -x c++ - -o "$work/deps" <<<'#include <lumaplot.h>'
+    grep -o "$prefix/include/lumaplot/[^ ]*\.h" "$work/deps" | cut -c$((${#prefix} + 10))- \
+      >"$work/public"
+    # A row names its first header whole and the others of its folder by name:
+    # | `lumaplot/plot/curves.h`, `markers.h` | ...
+    tick='`'
+    grep "^| ${tick}lumaplot/" "$readme" | cut -d'|' -f2 | while IFS= read -r cell; do
+      first=$(grep -o "${tick}[^${tick}]*${tick}" <<<"$cell" | head -n 1 | tr -d "$tick")
+      grep -o "${tick}[^${tick}]*${tick}" <<<"$cell" | tr -d "$tick" | while IFS= read -r name; do
+        case "$name" in
+          lumaplot/*) echo "$name" ;;
+          *) echo "$(dirname "$first")/$name" ;;
+        esac
+      done
+    done >>"$work/public"
+    sort -u -o "$work/public" "$work/public"
+    test -s "$work/public"
+    unnamed=$(comm -23 "$work/installed" "$work/public")
+    missing=$(comm -13 "$work/installed" "$work/public")
+    if [ -n "$unnamed" ]; then
+      echo "install_test: installed, but neither in lumaplot.h nor in the README's table:" >&2
+      echo "$unnamed" >&2
+    fi
+    if [ -n "$missing" ]; then
+      echo "install_test: public (lumaplot.h or the README), but not installed:" >&2
+      echo "$missing" >&2
+    fi
+    [ -z "$unnamed" ] && [ -z "$missing" ]
     ;;
   pkg-config)
     prefix=$1 hostdir=$2 work=$3 cxx=$4 std=$5 flags=${6:-}

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "lumaplot/platform/graph.h"
-#include "lumaplot/platform/png_writer.h"
 #include "lumaplot/plot/settings.h"
 #include "lumaplot/screen/status_line.h"
 #include "support/child_process.h"
