@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,8 @@
 #include "plot/plot_test_support.h"  // ReadPngRgb
 #include "support/case_names.h"
 #include "support/child_process.h"
+#include "support/png_reader.h"
+#include "support/vector_render.h"
 
 namespace lumaplot::testing {
 namespace {
@@ -265,16 +268,40 @@ TEST_F(CliTest, StandardInputIsReadLikeAFile) {
   EXPECT_TRUE(SamePictures(Path("stdin.png"), Path("file.png")));
 }
 
+// The vector pictures are the PNG picture's drawing: rasterised at the
+// screen's size they match it outside the text cells (as the tour's pages
+// do), and the PDF's text holds the tick labels.
 TEST_F(CliTest, SvgAndPdfPicturesAreWrittenByTheVectorWriters) {
-  for (const char* name : {"fig.svg", "fig.pdf"}) {
+  for (const char* name : {"fig.png", "fig.svg", "fig.pdf"}) {
     const ChildResult run = Run({"-o", name, "wave.txt"});
     ASSERT_EQ(run.ExitStatus, 0) << Describe(run);
-    std::ifstream in(Path(name), std::ios::binary);
-    const std::string bytes(std::istreambuf_iterator<char>(in), {});
-    const bool svg = std::string(name).ends_with("svg");
-    EXPECT_NE(bytes.find(svg ? "<svg" : "%PDF"), std::string::npos) << name;
-    EXPECT_NE(bytes.find(svg ? "</svg>" : "%%EOF"), std::string::npos) << name;
   }
+  RgbImage expected, rendered;
+  std::string why;
+  ASSERT_TRUE(ReadPng(Path("fig.png").string(), expected, &why)) << why;
+  const std::vector<SvgText> texts = SvgTexts(ReadFile(Path("fig.svg").string()));
+  ASSERT_FALSE(texts.empty());
+  std::vector<PixelRect> cells;
+  for (const SvgText& t : texts) cells.push_back(t.Cells);
+
+  ASSERT_TRUE(RenderSvg(Path("fig.svg").string(), expected.Width, expected.Height, &rendered, &why))
+      << why;
+  const PictureDifference svg = CompareOutside(expected, rendered, cells);
+  EXPECT_LE(svg.Share(), 0.01) << svg.Differing << " of " << svg.Compared << " pixels differ";
+  ASSERT_TRUE(RenderPdf(Path("fig.pdf").string(), expected.Width, expected.Height, &rendered, &why))
+      << why;
+  const PictureDifference pdf = CompareOutside(expected, rendered, cells);
+  EXPECT_LE(pdf.Share(), 0.01) << pdf.Differing << " of " << pdf.Compared << " pixels differ";
+
+  const ToolOutput text = RunTool("pdftotext", {"-raw", Path("fig.pdf").string(), "-"});
+  ASSERT_TRUE(text.Ok) << text.Stderr;
+  const auto bare = [](std::string s) {
+    std::erase_if(s, [](unsigned char c) { return std::isspace(c) != 0; });
+    return s;
+  };
+  const std::string extracted = bare(text.Stdout);
+  for (const SvgText& t : texts)
+    EXPECT_NE(extracted.find(bare(t.Text)), std::string::npos) << t.Text;
 }
 
 TEST_F(CliTest, ARealValueOf32767IsDrawnNotTakenForTheLibrarysMissingMark) {

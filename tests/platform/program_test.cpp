@@ -100,6 +100,34 @@ TEST(Settings, GoodValues) {
   EXPECT_EQ(SeedSetting(), 4294967295u);
 }
 
+// One format or several, in any case, between commas, bars or blanks; PNG
+// alone when nothing is named.
+TEST(Settings, SnapshotFormatsAreOneOrSeveral) {
+  struct FormatCase {
+    const char* Value;  // nullptr: unset
+    bool Png, Svg, Pdf;
+  };
+  const FormatCase cases[] = {
+      {nullptr, true, false, false},  {"", true, false, false},
+      {" , ", true, false, false},    {"svg", false, true, false},
+      {"PDF", false, false, true},    {"png,svg,pdf", true, true, true},
+      {"pdf|png", true, false, true}, {" svg  pdf ", false, true, true},
+  };
+  for (const FormatCase& c : cases) {
+    SCOPED_TRACE(c.Value != nullptr ? c.Value : "(unset)");
+    if (c.Value == nullptr) {
+      unsetenv("LUMAPLOT_SNAPSHOTS_FORMAT");
+    } else {
+      setenv("LUMAPLOT_SNAPSHOTS_FORMAT", c.Value, 1);
+    }
+    const SnapshotFormats f = SnapshotFormatsSetting();
+    EXPECT_EQ(f.Png, c.Png);
+    EXPECT_EQ(f.Svg, c.Svg);
+    EXPECT_EQ(f.Pdf, c.Pdf);
+  }
+  unsetenv("LUMAPLOT_SNAPSHOTS_FORMAT");
+}
+
 // Every numeric setting takes the ends of its documented range and refuses the
 // nearest values outside them.
 TEST(Settings, NumbersAtTheBoundsOfTheirRanges) {
@@ -187,7 +215,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadSettingCase{"LUMAPLOT_SEED", "-1", [] { SeedSetting(); },
                        "LUMAPLOT_SEED: bad seed \"-1\" (a whole number 0..4294967295)"},
         BadSettingCase{"LUMAPLOT_SEED", "4294967296", [] { SeedSetting(); },
-                       "LUMAPLOT_SEED: bad seed \"4294967296\" (a whole number 0..4294967295)"}),
+                       "LUMAPLOT_SEED: bad seed \"4294967296\" (a whole number 0..4294967295)"},
+        BadSettingCase{"LUMAPLOT_SNAPSHOTS_FORMAT", "png,jpeg", [] { SnapshotFormatsSetting(); },
+                       "LUMAPLOT_SNAPSHOTS_FORMAT: unknown picture format \"jpeg\" (use png, "
+                       "svg or pdf, or several: png,svg)"}),
     testing::NamedBy([](const BadSettingCase& c) {
       return std::string(c.Setting) + " " + c.Value;
     }));
