@@ -3,6 +3,7 @@
 #include "lumaplot/platform/key_script.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
@@ -169,6 +170,27 @@ TEST(KeyScriptBadToken, FromTheEnvironmentEndsTheRunWhenGraphicsStart) {
   EXPECT_EQ(result.ExitStatus, KeyScriptEndStatus);
   EXPECT_EQ(result.Stderr, "bad key script token: Ecs" + ValidTokens + "\n");
   EXPECT_EQ(result.Stdout, "main ran\n");
+}
+
+// Nothing reads a setting before the library needs it: this very test program,
+// started with settings that cannot be used and asked only for its list of
+// tests (no keyboard, no graphics), lists them and ends normally. A check in a
+// static initialiser would end it before main.
+TEST(KeyScriptBadToken, AProgramThatNeverNeedsTheSettingIsNotEndedByIt) {
+  char self[4096];
+  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  ASSERT_GT(n, 0);
+  self[n] = '\0';
+  for (const char* setting : {"LUMAPLOT_KEYS=Enter Ecs", "LUMAPLOT_KEYS_FILE=/nonexistent/keys",
+                              "LUMAPLOT_ADAPTER=svga"}) {
+    SCOPED_TRACE(setting);
+    const auto result = testing::RunProgram(self, {"--gtest_list_tests"}, {setting});
+    ASSERT_TRUE(result.Exited);
+    EXPECT_EQ(result.ExitStatus, 0) << result.Stderr;
+    EXPECT_EQ(result.Stderr, "");
+    EXPECT_NE(result.Stdout.find("AProgramThatNeverNeedsTheSettingIsNotEndedByIt"),
+              std::string::npos);
+  }
 }
 
 }  // namespace

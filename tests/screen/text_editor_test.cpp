@@ -144,6 +144,7 @@ TEST_F(EditorTest, DelOnALoadedLineThatEndsInTabs) {
       {"Del", "b" + Tabs(3)},             // a character goes: the tabs stay
       {"Right Del", "a" + Tabs(3)},       // the last character goes, the line still reaches c
       {"2*Right Del", "ab" + Tabs(2)},    // a tab inside
+      {"3*Right Del", "ab" + Tabs(2)},    // the line still reaches c: its tabs stay
       {"4*Right Del", "ab"},              // the last tab: shorter than c, the tabs go
       {"5*Right Del", loaded},            // behind the end: nothing
       {"Right Backspace Del", Tabs(3)},   // both characters: only tabs left
