@@ -275,6 +275,27 @@ TEST_F(CliTest, SvgAndPdfPicturesAreWrittenByTheVectorWriters) {
   }
 }
 
+// A label is text whether or not the file has a header: a first row
+// "apples 12" is a sector or a bar group, not a line of names.
+TEST_F(CliTest, AFirstRowOfALabelAndNumbersIsDataForThePieAndTheBarChart) {
+  const std::string rows = "apples 12\npears 7\nplums 3\n";
+  Write("bare.txt", rows);
+  Write("named.txt", "fruit sold\n" + rows);
+  for (const char* kind : {"pie", "bar"}) {
+    SCOPED_TRACE(kind);
+    const std::vector<std::string> common = {"-k", kind, "--xlabel", "fruit", "--ylabel", "sold"};
+    std::vector<std::string> bare = {"-o", "bare.png"}, named = {"-o", "named.png"};
+    bare.insert(bare.end(), common.begin(), common.end());
+    named.insert(named.end(), common.begin(), common.end());
+    bare.push_back("bare.txt");
+    named.push_back("named.txt");
+    const ChildResult a = Run(bare), b = Run(named);
+    ASSERT_EQ(a.ExitStatus, 0) << Describe(a);
+    ASSERT_EQ(b.ExitStatus, 0) << Describe(b);
+    EXPECT_TRUE(SamePictures(Path("bare.png"), Path("named.png")));
+  }
+}
+
 TEST_F(CliTest, ARealValueOf32767IsDrawnNotTakenForTheLibrarysMissingMark) {
   Write("high.txt", "1 32767\n2 32767\n");
   const ChildResult run = Run({"-o", "high.png", "high.txt"});
