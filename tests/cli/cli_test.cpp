@@ -535,6 +535,10 @@ TEST_F(CliTest, TenMillionRowsPlot) {
                                      {"LUMAPLOT_DISPLAY=headless"}, "", 300, dir_.string());
   ASSERT_EQ(run.ExitStatus, 0) << Describe(run);
   EXPECT_TRUE(SamePictures(Path("big.png"), Path("host.png")));
+#ifndef LUMAPLOT_SANITIZED  // the sanitizers' own memory would hide the program's
+  // At most 16 bytes a value read, plus a constant; the columns take 8.
+  EXPECT_LT(run.PeakKb, 16L * BigRows / 1024 + 32 * 1024);
+#endif
 }
 
 }  // namespace
