@@ -6,10 +6,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -505,6 +507,56 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{
             "LastWithoutStream", {"--last", "10", "a.txt"}, "", 2, "--last belongs to --stream"}),
     NamedBy([](const ErrorCase& c) { return c.Name; }));
+
+// [SECTION] Help
+
+// The long options named in a text, each once, sorted.
+std::vector<std::string> LongOptions(const std::string& text) {
+  std::vector<std::string> names;
+  for (std::size_t at = text.find("--"); at != std::string::npos; at = text.find("--", at + 2)) {
+    std::size_t end = at + 2;
+    while (end < text.size() && (std::islower(static_cast<unsigned char>(text[end])) != 0 ||
+                                 (text[end] == '-' && end > at + 2))) {
+      ++end;
+    }
+    if (end > at + 2) names.push_back(text.substr(at, end - at));
+  }
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  return names;
+}
+
+// --help lists every option with its default on standard output, and the
+// manual page documents each of them: an option added to one is in the other.
+TEST_F(CliTest, HelpListsEveryOptionWithItsDefaultAndTheManualPageTheSame) {
+  const ChildResult help = Run({"--help"});
+  ASSERT_EQ(help.ExitStatus, 0) << Describe(help);
+  EXPECT_EQ(help.Stderr, "");
+  std::ifstream in(LUMAPLOT_CLI_MANUAL);
+  const std::string manual(std::istreambuf_iterator<char>(in), {});
+  ASSERT_FALSE(manual.empty());
+  const std::vector<std::string> listed = LongOptions(help.Stdout);
+  EXPECT_GT(listed.size(), 40u);
+  EXPECT_EQ(listed, LongOptions(Replace(manual, "\\-", "-")));
+  // An option's entry is its line and the lines indented under it; all but
+  // --help's end with the default in brackets.
+  std::vector<std::string> entries;
+  std::istringstream lines(help.Stdout);
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t indent = line.find_first_not_of(' ');
+    if (indent == std::string::npos) continue;
+    if (indent < 10 && line[indent] == '-') {
+      entries.push_back(line);
+    } else if (indent >= 10 && !entries.empty()) {
+      entries.back() += line;
+    }
+  }
+  EXPECT_EQ(entries.size(), listed.size());
+  for (const std::string& e : entries) {
+    if (e.find("--help") != std::string::npos) continue;
+    EXPECT_EQ(e.back(), ']') << e;
+  }
+}
 
 // [SECTION] Size
 
