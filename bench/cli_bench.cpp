@@ -76,8 +76,8 @@ void BM_ScanPlainLines(benchmark::State& state) {
 BENCHMARK(BM_ScanPlainLines)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
 // The whole program: `lumaplot --stream ARGS` with `lines` on its standard
-// input, until it ends.
-void RunStream(const std::string& input, const std::vector<std::string>& args,
+// input, until it ends. False when it did not end well.
+bool RunStream(const std::string& input, const std::vector<std::string>& args,
                const std::vector<std::string>& env) {
   int in[2];
   if (::pipe(in) != 0) std::abort();
@@ -105,14 +105,19 @@ void RunStream(const std::string& input, const std::vector<std::string>& args,
   ::close(in[1]);
   int status = 0;
   ::waitpid(pid, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::abort();
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 void StreamBench(benchmark::State& state, const std::vector<std::string>& args,
                  const std::vector<std::string>& env) {
   const int rows = static_cast<int>(state.range(0));
   const std::string input = TwoColumns(rows);
-  for (auto _ : state) RunStream(input, args, env);
+  for (auto _ : state) {
+    if (!RunStream(input, args, env)) {
+      state.SkipWithError("lumaplot --stream did not end with status 0");
+      return;
+    }
+  }
   state.SetItemsProcessed(state.iterations() * rows);  // lines per second
 }
 
@@ -122,6 +127,20 @@ void BM_StreamLive(benchmark::State& state) {
               {"LUMAPLOT_DISPLAY=headless", "LUMAPLOT_KEYS=Enter"});
 }
 BENCHMARK(BM_StreamLive)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same in a real window, which shows the picture at most at the
+// display's refresh rate: set beside BM_StreamLive, what the window costs
+// (a present a line would cost more than the whole headless run).
+void BM_StreamLiveWindow(benchmark::State& state) {
+  const char* display = std::getenv("DISPLAY");
+  if (display == nullptr || *display == '\0') {
+    state.SkipWithError("no window: needs a display (DISPLAY, e.g. of Xvfb)");
+    return;
+  }
+  StreamBench(state, {"--x", "1", "--y", "2"},
+              {"LUMAPLOT_DISPLAY=window", "LUMAPLOT_SCALE=1", "LUMAPLOT_KEYS=Enter"});
+}
+BENCHMARK(BM_StreamLiveWindow)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_StreamToPng(benchmark::State& state) {
   const std::string out = (fs::temp_directory_path() / "lumaplot-bench-stream.png").string();

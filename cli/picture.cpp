@@ -133,6 +133,17 @@ Extremes PairedExtremesOf(const ColumnSet& a, const ColumnSet& b) {
   return e;
 }
 
+// Whether some present value of s lies within lo..hi.
+bool AnyWithin(const ColumnSet& s, Real lo, Real hi) {
+  for (std::size_t c = 0; c < s.Cols.size(); ++c) {
+    for (std::size_t r = 0; r < s.Rows[c]; ++r) {
+      const Real v = s.At(static_cast<std::int32_t>(r + 1), static_cast<std::int32_t>(c + 1));
+      if (Present(v) && v >= lo && v <= hi) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 AxisLimits ChooseLimits(const Extremes& data, const AxisRange& user, const std::string& what,
@@ -388,6 +399,12 @@ void LayOutCell(const Options& o, Cell& cell, const std::vector<const Table*>& t
       cell.YLabel = ToCodePage437(o.YLabel);
       const AxisLimits x = ChooseLimits(ExtremesOf(cell.Y), o.XRange, what, "--xrange", o.XDigits,
                                         o.XIntervals, o.XMinOnTick, o.XMaxOnTick);
+      // Only the values on the X axis are counted: with none there the
+      // library would have no count to lay out the Y axis by.
+      if (o.XRange.Min && o.XRange.Max && !AnyWithin(cell.Y, x.Min, x.Max)) {
+        throw UserError("--xrange: " + what + ": no value lies from " + Number(x.Min) + " to " +
+                        Number(x.Max));
+      }
       cell.XMin = x.Min;
       cell.XMax = x.Max;
       return;

@@ -36,6 +36,9 @@ constexpr Real XGrowth = 0.25;  // room made on the side X grows to, a fraction 
 constexpr Real YRoom = 0.1;     // room above and below the Y data
 constexpr int MaxStreamCurves = 16;
 constexpr int ReportedBadLines = 20;  // more are counted but not shown
+// A longer line is dropped and counted as a bad line, so that a producer that
+// writes no line ends does not take memory without bound.
+constexpr std::size_t MaxLineBytes = std::size_t{1} << 20;
 
 }  // namespace
 
@@ -96,18 +99,19 @@ class StreamInput {
  public:
   StreamInput() : buffer_(Capacity) {}
 
-  enum class Got { Line, Nothing, End };
+  enum class Got { Line, TooLong, Nothing, End };
 
-  // The next complete line, or Nothing when none has come within timeoutMs
+  // The next complete line, or TooLong for a line of more than MaxLineBytes
+  // (its text is dropped), or Nothing when none has come within timeoutMs
   // (0: do not wait), or End.
   Got Next(std::string_view& line, int timeoutMs) {
     for (;;) {
-      if (TakeLine(line)) return Got::Line;
+      if (TakeLine(line)) return Taken();
       if (eof_) {
-        if (begin_ == end_) return Got::End;
+        if (begin_ == end_ && !tooLong_) return Got::End;
         line = std::string_view(buffer_.data() + begin_, end_ - begin_);
         begin_ = end_;
-        return Got::Line;
+        return Taken();
       }
       if (!Fill(timeoutMs)) return Got::Nothing;
     }
@@ -115,6 +119,12 @@ class StreamInput {
 
  private:
   static constexpr std::size_t Capacity = std::size_t{1} << 16;
+
+  Got Taken() {
+    if (!tooLong_) return Got::Line;
+    tooLong_ = false;
+    return Got::TooLong;
+  }
 
   bool TakeLine(std::string_view& line) {
     const char* start = buffer_.data() + begin_;
@@ -132,7 +142,14 @@ class StreamInput {
       end_ -= begin_;
       begin_ = 0;
     }
-    if (end_ == buffer_.size()) buffer_.resize(buffer_.size() * 2);  // a very long line
+    if (end_ == buffer_.size()) {  // the buffer holds part of one line
+      if (buffer_.size() >= MaxLineBytes) {
+        end_ = 0;
+        tooLong_ = true;
+      } else {
+        buffer_.resize(buffer_.size() * 2);
+      }
+    }
     pollfd fd{STDIN_FILENO, POLLIN, 0};
     int ready;
     do {
@@ -154,6 +171,7 @@ class StreamInput {
   std::vector<char> buffer_;
   std::size_t begin_ = 0, end_ = 0;
   bool eof_ = false;
+  bool tooLong_ = false;  // the line being read has been dropped
 };
 
 // [SECTION] The stream's state: parsing, kept points, limits
@@ -204,6 +222,10 @@ class Stream {
         return Step::End;
       }
       ++lineNumber_;
+      if (got == StreamInput::Got::TooLong) {
+        Bad(1, "a line longer than " + std::to_string(MaxLineBytes >> 20) + " MiB");
+        continue;
+      }
       const std::string_view content = ContentOf(line);
       if (content.empty()) continue;
       if (!reader_) {

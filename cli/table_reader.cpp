@@ -515,21 +515,24 @@ std::vector<std::string_view> SplitFields(std::string_view content, Separator se
   return fields;
 }
 
-bool IsHeader(std::string_view content, Separator sep) {
-  for (std::string_view f : SplitFields(content, sep)) {
+bool IsHeader(std::string_view content, Separator sep, int textColumn) {
+  const std::vector<std::string_view> fields = SplitFields(content, sep);
+  for (std::size_t k = 0; k < fields.size(); ++k) {
+    if (static_cast<int>(k) + 1 == textColumn) continue;
     Real v = 0;
-    if (ReadField(f, sep, v) == FieldValue::NotANumber) return true;
+    if (ReadField(fields[k], sep, v) == FieldValue::NotANumber) return true;
   }
   return false;
 }
 
+int XColumnOf(const ColumnRequest& request, int fields) {
+  if (request.X.Given) return request.X.Column;
+  return !request.Stream && fields >= 2 ? 1 : 0;
+}
+
 void ResolveColumns(const ColumnRequest& request, int fields, const std::string& where,
                     int& xColumn, std::vector<int>& yColumns) {
-  if (request.X.Given) {
-    xColumn = request.X.Column;
-  } else {
-    xColumn = !request.Stream && fields >= 2 ? 1 : 0;
-  }
+  xColumn = XColumnOf(request, fields);
   yColumns = request.Y;
   if (yColumns.empty()) {
     for (int c = 1; c <= fields; ++c) {
@@ -907,7 +910,10 @@ Table ReadTable(const std::string& path, const ColumnRequest& request, bool keep
   }
   if (content.empty()) throw UserError(t.Name + ": no data (only blank lines and comments)");
   const Separator sep = FindSeparator(content);
-  if (IsHeader(content, sep)) {
+  // The labels of a pie or bar chart may be any text, names or not.
+  const int textColumn =
+      request.XAsText ? XColumnOf(request, static_cast<int>(SplitFields(content, sep).size())) : 0;
+  if (IsHeader(content, sep, textColumn)) {
     for (std::string_view f : SplitFields(content, sep)) t.Header.emplace_back(f);
     content = std::string_view();
     while (in.NextLine(line)) {

@@ -40,8 +40,9 @@ Separator FindSeparator(std::string_view content);
 std::vector<std::string_view> SplitFields(std::string_view content, Separator sep);
 
 // Whether a first line is a line of names: some field is neither a number
-// nor a missing mark.
-bool IsHeader(std::string_view content, Separator sep);
+// nor a missing mark. The field of textColumn (from 1; 0 none), a column of
+// labels, is left out: "apples 12" is the first row of a pie, not its names.
+bool IsHeader(std::string_view content, Separator sep, int textColumn = 0);
 
 // Which columns a file is read for.
 struct ColumnRequest {
@@ -52,6 +53,10 @@ struct ColumnRequest {
   bool XUnused = false;           // hist: the X column only decides the default Y
   bool Stream = false;            // defaults: column 1 against the line number
 };
+
+// The X column of a line of `fields` fields: the one asked for, else column 1
+// when there are two or more (0: row numbers).
+int XColumnOf(const ColumnRequest& request, int fields);
 
 // The X and Y columns of a first data line of `fields` fields, the defaults
 // filled in; throws UserError (naming `where`) for a column the line lacks.

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -304,6 +305,27 @@ TEST_F(CliTest, SvgAndPdfPicturesAreWrittenByTheVectorWriters) {
     EXPECT_NE(extracted.find(bare(t.Text)), std::string::npos) << t.Text;
 }
 
+// A label is text whether or not the file has a header: a first row
+// "apples 12" is a sector or a bar group, not a line of names.
+TEST_F(CliTest, AFirstRowOfALabelAndNumbersIsDataForThePieAndTheBarChart) {
+  const std::string rows = "apples 12\npears 7\nplums 3\n";
+  Write("bare.txt", rows);
+  Write("named.txt", "fruit sold\n" + rows);
+  for (const char* kind : {"pie", "bar"}) {
+    SCOPED_TRACE(kind);
+    const std::vector<std::string> common = {"-k", kind, "--xlabel", "fruit", "--ylabel", "sold"};
+    std::vector<std::string> bare = {"-o", "bare.png"}, named = {"-o", "named.png"};
+    bare.insert(bare.end(), common.begin(), common.end());
+    named.insert(named.end(), common.begin(), common.end());
+    bare.push_back("bare.txt");
+    named.push_back("named.txt");
+    const ChildResult a = Run(bare), b = Run(named);
+    ASSERT_EQ(a.ExitStatus, 0) << Describe(a);
+    ASSERT_EQ(b.ExitStatus, 0) << Describe(b);
+    EXPECT_TRUE(SamePictures(Path("bare.png"), Path("named.png")));
+  }
+}
+
 TEST_F(CliTest, ARealValueOf32767IsDrawnNotTakenForTheLibrarysMissingMark) {
   Write("high.txt", "1 32767\n2 32767\n");
   const ChildResult run = Run({"-o", "high.png", "high.txt"});
@@ -471,6 +493,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "1 2\n2 3\n",
                   1,
                   "--yrange: a histogram's Y axis is its counts"},
+        ErrorCase{"HistogramRangeWithoutAValue",
+                  {"-o", "out.png", "-k", "hist", "--xrange", "5:6", "in.txt"},
+                  "1 2\n2 3\n",
+                  1,
+                  "--xrange: in.txt: no value lies from 5 to 6"},
         ErrorCase{"RangeOutsideTheData",
                   {"-o", "out.png", "--xrange", "10:*", "in.txt"},
                   "1 2\n2 3\n",
@@ -533,6 +560,56 @@ INSTANTIATE_TEST_SUITE_P(
             "LastWithoutStream", {"--last", "10", "a.txt"}, "", 2, "--last belongs to --stream"}),
     NamedBy([](const ErrorCase& c) { return c.Name; }));
 
+// [SECTION] Help
+
+// The long options named in a text, each once, sorted.
+std::vector<std::string> LongOptions(const std::string& text) {
+  std::vector<std::string> names;
+  for (std::size_t at = text.find("--"); at != std::string::npos; at = text.find("--", at + 2)) {
+    std::size_t end = at + 2;
+    while (end < text.size() && (std::islower(static_cast<unsigned char>(text[end])) != 0 ||
+                                 (text[end] == '-' && end > at + 2))) {
+      ++end;
+    }
+    if (end > at + 2) names.push_back(text.substr(at, end - at));
+  }
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  return names;
+}
+
+// --help lists every option with its default on standard output, and the
+// manual page documents each of them: an option added to one is in the other.
+TEST_F(CliTest, HelpListsEveryOptionWithItsDefaultAndTheManualPageTheSame) {
+  const ChildResult help = Run({"--help"});
+  ASSERT_EQ(help.ExitStatus, 0) << Describe(help);
+  EXPECT_EQ(help.Stderr, "");
+  std::ifstream in(LUMAPLOT_CLI_MANUAL);
+  const std::string manual(std::istreambuf_iterator<char>(in), {});
+  ASSERT_FALSE(manual.empty());
+  const std::vector<std::string> listed = LongOptions(help.Stdout);
+  EXPECT_GT(listed.size(), 40u);
+  EXPECT_EQ(listed, LongOptions(Replace(manual, "\\-", "-")));
+  // An option's entry is its line and the lines indented under it; all but
+  // --help's end with the default in brackets.
+  std::vector<std::string> entries;
+  std::istringstream lines(help.Stdout);
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t indent = line.find_first_not_of(' ');
+    if (indent == std::string::npos) continue;
+    if (indent < 10 && line[indent] == '-') {
+      entries.push_back(line);
+    } else if (indent >= 10 && !entries.empty()) {
+      entries.back() += line;
+    }
+  }
+  EXPECT_EQ(entries.size(), listed.size());
+  for (const std::string& e : entries) {
+    if (e.find("--help") != std::string::npos) continue;
+    EXPECT_EQ(e.back(), ']') << e;
+  }
+}
+
 // [SECTION] Size
 
 // Ten million rows: the columns of the command's own, not a RealMatrix (which
@@ -562,6 +639,10 @@ TEST_F(CliTest, TenMillionRowsPlot) {
                                      {"LUMAPLOT_DISPLAY=headless"}, "", 300, dir_.string());
   ASSERT_EQ(run.ExitStatus, 0) << Describe(run);
   EXPECT_TRUE(SamePictures(Path("big.png"), Path("host.png")));
+#ifndef LUMAPLOT_SANITIZED  // the sanitizers' own memory would hide the program's
+  // At most 16 bytes a value read, plus a constant; the columns take 8.
+  EXPECT_LT(run.PeakKb, 16L * BigRows / 1024 + 32 * 1024);
+#endif
 }
 
 }  // namespace

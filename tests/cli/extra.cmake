@@ -9,7 +9,8 @@ if(TARGET ${target})
   target_link_libraries(${target} PRIVATE lumaplot_cli_core)
   target_compile_definitions(${target} PRIVATE
     LUMAPLOT_CLI="$<TARGET_FILE:lumaplot_command>"
-    LUMAPLOT_CLI_HOST="$<TARGET_FILE:cli_reference_host>")
+    LUMAPLOT_CLI_HOST="$<TARGET_FILE:cli_reference_host>"
+    LUMAPLOT_CLI_MANUAL="${PROJECT_SOURCE_DIR}/cli/lumaplot.1")
   if(LUMAPLOT_SANITIZE)
     target_compile_definitions(${target} PRIVATE LUMAPLOT_SANITIZED=1)
     target_compile_definitions(cli_reference_host PRIVATE LUMAPLOT_SANITIZED=1)

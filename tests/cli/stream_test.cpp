@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -84,8 +85,10 @@ class PipedRun {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < end) {
       int status = 0;
-      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+      rusage usage{};
+      if (::wait4(pid_, &status, WNOHANG, &usage) == pid_) {
         waited_ = true;
+        peakKb_ = usage.ru_maxrss;
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
       }
       std::this_thread::sleep_for(5ms);
@@ -97,6 +100,10 @@ class PipedRun {
     return ::waitpid(pid_, &status, WNOHANG) == 0;
   }
 
+  // Peak resident memory in KiB, once Wait has seen the end (with the pages
+  // the child shared with the test before its exec).
+  long PeakKb() const { return peakKb_; }
+
   std::string Stderr() const {
     std::ifstream in(dir_ / "stderr.txt");
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -107,6 +114,7 @@ class PipedRun {
   pid_t pid_ = -1;
   int writer_ = -1;
   bool waited_ = false;
+  long peakKb_ = 0;
 };
 
 bool WaitForFile(const fs::path& p, std::chrono::milliseconds limit = 20s) {
@@ -290,6 +298,41 @@ TEST_F(StreamTest, BadLinesAreReportedOnceCountedAndSkipped) {
   ASSERT_EQ(Run({"-o", "file.png", "--xrange", "0:5", "--yrange", "0:4", "file.txt"}).ExitStatus,
             0);
   EXPECT_TRUE(SameRows(Path("live.png"), Path("file.png")));
+}
+
+// [SECTION] Memory
+
+// With --last the kept points are a ring, and a line that has no end is
+// dropped past a limit: two million lines with 8 MiB of one line among them
+// take the memory of a short run. The line is a bad line like any other.
+TEST_F(StreamTest, LastBoundsMemoryThroughAnyInputEvenALineWithoutAnEnd) {
+  PipedRun run({"--stream", "-o", "live.png", "--last", "1000", "--x", "1", "--y", "2"},
+               {"LUMAPLOT_DISPLAY=headless"}, dir_);
+  std::string chunk;
+  const auto lines = [&](int from, int to) {
+    for (int i = from; i <= to; ++i) {
+      chunk += std::to_string(i) + " " + std::to_string(i % 97) + "\n";
+      if (chunk.size() >= (1u << 16)) {
+        run.Write(chunk);
+        chunk.clear();
+      }
+    }
+    run.Write(chunk);
+    chunk.clear();
+  };
+  lines(1, 1'000'000);
+  run.Write(std::string(8u << 20, 'x') + "\n");
+  lines(1'000'002, 2'000'001);
+  run.Close();
+  ASSERT_EQ(run.Wait(), 0) << run.Stderr();
+  EXPECT_NE(run.Stderr().find("standard input:1000001:1: a line longer than 1 MiB (skipped)"),
+            std::string::npos)
+      << run.Stderr();
+  EXPECT_NE(run.Stderr().find("1 bad line skipped of 2000001"), std::string::npos) << run.Stderr();
+#ifndef LUMAPLOT_SANITIZED  // the sanitizers' own memory would hide the program's
+  // Keeping every point (32 MB) or the whole line (8 MiB and more) would each go past this.
+  EXPECT_LT(run.PeakKb(), 12 * 1024);
+#endif
 }
 
 // [SECTION] Keys while the stream runs

@@ -94,6 +94,9 @@ case "$step" in
     rm -rf "$prefix"
     cmake --install "$build" --prefix "$prefix"
     test -f "$prefix/include/lumaplot.h"
+    # The command beside plotshow, and its manual page.
+    test -x "$prefix/bin/lumaplot"
+    test -f "$prefix/share/man/man1/lumaplot.1"
     ;;
   headers)
     # Every installed header compiles on its own against the prefix: no public

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -82,7 +83,9 @@ void Collect(pid_t pid, int inFd, const std::string& input, int outFd, int errFd
   if (outFd >= 0) close(outFd);
   if (errFd >= 0) close(errFd);
   int status = 0;
-  waitpid(pid, &status, 0);
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  result.PeakKb = usage.ru_maxrss;
   if (WIFEXITED(status)) {
     result.Exited = true;
     result.ExitStatus = WEXITSTATUS(status);

@@ -17,6 +17,9 @@ struct ChildResult {
   std::string Stdout;
   std::string Stderr;
   bool ReturnedNormally = false;  // body returned instead of ending the program
+  // The child's peak resident memory in KiB (its ru_maxrss). A child that
+  // execs counts the pages it shared with the test before the exec too.
+  long PeakKb = 0;
 };
 
 // Forks; in the child, standard input is `input` (a pipe closed after it),
