@@ -14,7 +14,6 @@
 #include <sstream>
 
 #include "lumaplot/charts/bar_layout.h"
-#include "lumaplot/platform/display.h"
 #include "lumaplot/platform/environment.h"
 #include "lumaplot/platform/framebuffer.h"
 #include "lumaplot/platform/pc_keys.h"
@@ -649,8 +648,7 @@ void StartGraphics(const Options& o) {
   SetRecording(o.Output.empty() || WriterFor(o.Output) != WritePng);
   InitGraphMode();
   ApplyGraphicsSettings(o);
-  if (o.Output.empty() && CurrentDisplayKind() == DisplayKind::Headless && !KeysSetting() &&
-      !KeysFileSetting()) {
+  if (o.Output.empty() && !GraphInAWindow() && !KeysSetting() && !KeysFileSetting()) {
     CloseGraphMode();
     throw UserError(
         "no window can be opened here (no display, or LUMAPLOT_DISPLAY=headless), and nobody "

@@ -34,11 +34,16 @@
 #include <optional>
 #include <string>
 
-#include "lumaplot/platform/snapshot_writers.h"
-
 namespace lumaplot {
 
 enum class DisplayChoice { Auto, Window, Headless };
+
+// The pictures each headless snapshot writes.
+struct SnapshotFormats {
+  bool Png = true;
+  bool Svg = false;
+  bool Pdf = false;
+};
 
 inline constexpr double DefaultPace = 600;  // polls per second: 2000 polls take about 3.3 s
 inline constexpr double MaxPace = 1e6;      // polls per second

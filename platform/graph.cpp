@@ -178,6 +178,10 @@ void RestoreCrtMode() { CloseGraph(); }
 
 bool GraphOpen() { return Graph.Open; }
 
+bool GraphInAWindow() {
+  return Graph.Open && DisplayIsOpen() && CurrentDisplayKind() == DisplayKind::Window;
+}
+
 // [SECTION] Screen
 
 void SetViewPort(int x1, int y1, int x2, int y2, bool clip) {

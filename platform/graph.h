@@ -123,6 +123,10 @@ void RestoreCrtMode();
 
 // True between a successful InitGraph and CloseGraph / RestoreCrtMode.
 bool GraphOpen();
+// True while graphics mode shows its picture in a window; false headless (the
+// pictures go to snapshots) and before graphics mode. A program that needs a
+// person at the keyboard can tell the two apart.
+bool GraphInAWindow();
 
 // [SECTION] Screen
 

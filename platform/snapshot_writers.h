@@ -10,12 +10,6 @@
 
 namespace lumaplot {
 
-struct SnapshotFormats {
-  bool Png = true;
-  bool Svg = false;
-  bool Pdf = false;
-};
-
 // Writes the current screen to path; false with a reason.
 using PictureWriter = bool (*)(const std::string& path, std::string* error);
 

@@ -24,7 +24,7 @@ add_test(NAME install.HeadersStandAlone
           "${CMAKE_CXX_COMPILER}")
 add_test(NAME install.InstalledHeadersAreThePublicOnes
   COMMAND bash "${install_script}" public-headers "${install_dir}/prefix" "${PROJECT_SOURCE_DIR}/README.md"
-          "${install_dir}/public-headers" "${CMAKE_CXX_COMPILER}")
+          "${install_dir}/public-headers" "${CMAKE_CXX_COMPILER}" "${PROJECT_SOURCE_DIR}/cli")
 add_test(NAME install.PkgConfigHostCxx23
   COMMAND bash "${install_script}" pkg-config "${install_dir}/prefix" "${install_host}"
           "${install_dir}/pkg-config-host" "${CMAKE_CXX_COMPILER}" 23 "${install_flags}")

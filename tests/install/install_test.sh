@@ -116,8 +116,9 @@ case "$step" in
     ;;
   public-headers)
     # The installed headers are the public ones: those lumaplot.h pulls in and
-    # those the README's table of headers names, no more and no fewer.
-    prefix=$1 readme=$2 work=$3 cxx=$4
+    # those the README's table of headers names, no more and no fewer; the
+    # lumaplot command, a host like any other, includes none but them.
+    prefix=$1 readme=$2 work=$3 cxx=$4 command=$5
     rm -rf "$work" && mkdir -p "$work"
     (cd "$prefix/include" && find lumaplot -name '*.h' | sort) >"$work/installed"
     "$cxx" -std=c++20 -I"$prefix/include" -MM -x c++ - -o "$work/deps" <<<'#include <lumaplot.h>'
@@ -147,7 +148,13 @@ case "$step" in
       echo "install_test: public (lumaplot.h or the README), but not installed:" >&2
       echo "$missing" >&2
     fi
-    [ -z "$unnamed" ] && [ -z "$missing" ]
+    private=$(grep -ho '#include ["<]lumaplot/[^">]*[">]' "$command"/*.cpp "$command"/*.h |
+      cut -c11- | tr -d '">' | sort -u | comm -23 - "$work/installed")
+    if [ -n "$private" ]; then
+      echo "install_test: the lumaplot command includes headers that are not installed:" >&2
+      echo "$private" >&2
+    fi
+    [ -z "$unnamed" ] && [ -z "$missing" ] && [ -z "$private" ]
     ;;
   pkg-config)
     prefix=$1 hostdir=$2 work=$3 cxx=$4 std=$5 flags=${6:-}

@@ -231,9 +231,11 @@ TEST(DisplayChoice, AutoWithoutAGraphicalSessionIsHeadless) {
   setenv("LUMAPLOT_DISPLAY", "auto", 1);
   unsetenv("DISPLAY");
   unsetenv("WAYLAND_DISPLAY");
+  EXPECT_FALSE(GraphInAWindow());
   testing::OpenTestScreen("ega");
   EXPECT_TRUE(DisplayIsOpen());
   EXPECT_EQ(CurrentDisplayKind(), DisplayKind::Headless);
+  EXPECT_FALSE(GraphInAWindow());
   CloseGraph();
   EXPECT_FALSE(DisplayIsOpen());
 }

@@ -68,6 +68,10 @@ int main(int argc, char** argv) {
     std::printf("graphics error %d: %s\n", result, GraphErrorMsg(result).c_str());
     return 2;
   }
+  if (!GraphInAWindow()) {
+    std::printf("graphics mode started, but not in a window\n");
+    return 2;
+  }
   DrawPicture();
   std::string error;
   if (!WriteScreenPng(argv[1], &error)) {

@@ -20,7 +20,7 @@
 
 // An install holds the public headers only.
 #if defined(HOST_INSTALLED_HEADERS) && (__has_include(<lumaplot/platform/device_state.h>) || \
-                                        __has_include(<lumaplot/platform/environment.h>))
+                                        __has_include(<lumaplot/platform/display.h>))
 #error "a private header of Lumaplot is installed"
 #endif
 
