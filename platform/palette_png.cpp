@@ -136,18 +136,26 @@ bool CompressPngPixelsZlibRle(const std::uint8_t* in, std::size_t rowBytes, std:
 #if LUMAPLOT_HAVE_LIBDEFLATE
 namespace {
 
-// Rows that differ from the row above but repeat one 2 to 8 rows up: the
-// mark of a fill pattern, cheap to find (most rows equal the row above or
-// differ from each candidate within a few bytes).
-std::size_t RowsRepeatingFurtherUp(const std::uint8_t* rows, std::size_t rowBytes,
-                                   std::size_t rowCount) {
-  std::size_t n = 0;
+struct RowRepeats {
+  std::size_t Above = 0;      // rows equal to the row just above
+  std::size_t FurtherUp = 0;  // rows that differ from it but repeat one 2 to 8 rows up
+};
+
+// How a picture's rows repeat: rows repeating further up are the mark of a
+// fill pattern; a picture most of whose rows repeat the one above is mostly
+// empty. Cheap to find: most rows equal the row above or differ from each
+// candidate within a few bytes.
+RowRepeats CountRowRepeats(const std::uint8_t* rows, std::size_t rowBytes, std::size_t rowCount) {
+  RowRepeats n;
   for (std::size_t y = 1; y < rowCount; ++y) {
     const std::uint8_t* row = rows + y * rowBytes;
-    if (std::memcmp(row, row - rowBytes, rowBytes) == 0) continue;
+    if (std::memcmp(row, row - rowBytes, rowBytes) == 0) {
+      ++n.Above;
+      continue;
+    }
     for (std::size_t up = 2; up <= 8 && up <= y; ++up) {
       if (std::memcmp(row, row - up * rowBytes, rowBytes) == 0) {
-        ++n;
+        ++n.FurtherUp;
         break;
       }
     }
@@ -171,7 +179,12 @@ bool CompressPngPixels(const std::uint8_t* in, std::size_t rowBytes, std::size_t
   // back at exit at less cost than an unmapping of its own.
   libdeflate_compressor* compressor = nullptr;
   const std::size_t size = rowBytes * rowCount;
-  if (size < SmallPicture || RowsRepeatingFurtherUp(in, rowBytes, rowCount) * 16 > rowCount) {
+  const RowRepeats repeats = CountRowRepeats(in, rowBytes, rowCount);
+  // Level 6 where level 4's files grow past a tenth over the old writer's:
+  // small two-colour screens, patterned fills, and mostly empty screens,
+  // whose few marks are all their file holds (their long runs keep level 6
+  // about as quick as level 4 there).
+  if (size < SmallPicture || repeats.FurtherUp * 16 > rowCount || repeats.Above * 2 > rowCount) {
     static libdeflate_compressor* const level6 = libdeflate_alloc_compressor(6);
     compressor = level6;
   } else {

@@ -22,10 +22,11 @@ using PngCompressor = bool (*)(const std::uint8_t* in, std::size_t rowBytes, std
 // libdeflate, when the build has it, at the fastest level whose files stay
 // within a tenth of the old writer's (zlib level 6) on plot screens: level 4
 // (greedy matching; level 5's lazy matching costs a fifth more time for files
-// about 2 % smaller), or level 6 for two-colour screens and for pictures with
+// about 2 % smaller), or level 6 for two-colour screens, for pictures with
 // many rows that repeat one two to eight rows up but not the one just above
 // (hatched bars, patterned fills), whose long matches only level 6's search
-// finds. Without libdeflate, zlib's run-length strategy.
+// finds, and for mostly empty screens (most rows repeat the one above). Without libdeflate, zlib's
+// run-length strategy.
 bool CompressPngPixels(const std::uint8_t* in, std::size_t rowBytes, std::size_t rowCount,
                        std::vector<std::uint8_t>& out);
 

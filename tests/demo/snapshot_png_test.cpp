@@ -59,7 +59,7 @@ std::vector<std::uint8_t> OldWriter(const PaletteImage& p) {
 }
 
 TEST(TourSnapshots, KeepTheirPixelsAndStayWithinATenthOfTheOldSize) {
-  for (const char* adapter : {"ega", "cga"}) {
+  for (const char* adapter : {"ega", "vga", "cga", "hercules"}) {
     SCOPED_TRACE(adapter);
     TourOptions options;
     options.Environment = {std::string("LUMAPLOT_ADAPTER=") + adapter};
@@ -72,7 +72,8 @@ TEST(TourSnapshots, KeepTheirPixelsAndStayWithinATenthOfTheOldSize) {
       const std::string file = ReadFileBytes(run.Snapshot(k));
       const PaletteImage picture = ReadPalette(file);
       ASSERT_EQ(picture.Error, "");
-      EXPECT_EQ(picture.Entries, std::string(adapter) == "ega" ? 16u : 2u);
+      const std::string name = adapter;
+      EXPECT_EQ(picture.Entries, name == "ega" || name == "vga" ? 16u : 2u);
       const std::vector<std::uint8_t> old = OldWriter(picture);
       ASSERT_FALSE(old.empty());
       // The old writer's file holds the very same picture.
