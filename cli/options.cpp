@@ -172,7 +172,7 @@ std::vector<int> ByteList(const std::string& option, const std::string& text, st
 
 // [SECTION] The option table
 
-struct OptionSpec {
+struct OptionRule {
   const char* Long;
   char Short;
   const char* Value;  // nullptr: a flag
@@ -181,10 +181,10 @@ struct OptionSpec {
   std::function<void(Options&, const std::string& option, const std::string& value)> Apply;
 };
 
-const std::vector<OptionSpec>& Specs() {
+const std::vector<OptionRule>& OptionRules() {
   using O = Options;
   using S = const std::string&;
-  static const std::vector<OptionSpec> specs = {
+  static const std::vector<OptionRule> rules = {
       {"output", 'o', "FILE",
        "write the picture to FILE (.png, .svg, .pdf): no window, no menu, no status line",
        "a window", [](O& o, S, S v) { o.Output = v; }},
@@ -375,25 +375,25 @@ const std::vector<OptionSpec>& Specs() {
 
       {"help", 'h', nullptr, "this text", "", [](O& o, S, S) { o.Help = true; }},
   };
-  return specs;
+  return rules;
 }
 
-const OptionSpec* FindLong(const std::string& name) {
-  for (const OptionSpec& s : Specs()) {
+const OptionRule* FindLong(const std::string& name) {
+  for (const OptionRule& s : OptionRules()) {
     if (name == s.Long) return &s;
   }
   return nullptr;
 }
 
-const OptionSpec* FindShort(char c) {
-  for (const OptionSpec& s : Specs()) {
+const OptionRule* FindShort(char c) {
+  for (const OptionRule& s : OptionRules()) {
     if (s.Short != 0 && s.Short == c) return &s;
   }
   return nullptr;
 }
 
 // --square takes its value only after "=": "--square data.txt" is a flag.
-bool OptionalValue(const OptionSpec& s) {
+bool OptionalValue(const OptionRule& s) {
   return s.Value != nullptr && s.Value[0] == '[' && s.Value[1] == '=';
 }
 
@@ -427,7 +427,7 @@ std::string HelpText() {
       << "Columns are separated by blanks, tabs, commas or semicolons; # starts a comment;\n"
       << "a first line of names is a header; empty fields, NaN, ?, - and NA are missing.\n\n"
       << "Options (default in brackets):\n";
-  for (const OptionSpec& s : Specs()) {
+  for (const OptionRule& s : OptionRules()) {
     std::string name = "  ";
     name += s.Short != 0 ? std::string("-") + s.Short + ", " : "    ";
     name += std::string("--") + s.Long;
@@ -460,32 +460,32 @@ Options ParseOptions(int argc, char** argv) {
       onlyFiles = true;
       continue;
     }
-    const OptionSpec* spec = nullptr;
+    const OptionRule* rule = nullptr;
     std::string shown;
     std::optional<std::string> value;
     if (arg.rfind("--", 0) == 0) {
       const auto eq = arg.find('=');
       const std::string name = arg.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
-      spec = FindLong(name);
+      rule = FindLong(name);
       shown = "--" + name;
-      if (spec == nullptr) throw UsageError("unknown option " + shown);
+      if (rule == nullptr) throw UsageError("unknown option " + shown);
       if (eq != std::string::npos) value = arg.substr(eq + 1);
     } else {
-      spec = FindShort(arg[1]);
+      rule = FindShort(arg[1]);
       shown = arg.substr(0, 2);
-      if (spec == nullptr) throw UsageError("unknown option " + shown);
+      if (rule == nullptr) throw UsageError("unknown option " + shown);
       if (arg.size() > 2) value = arg.substr(2);
     }
-    if (spec->Value == nullptr) {
+    if (rule->Value == nullptr) {
       if (value) throw UsageError(shown + " takes no value");
-      spec->Apply(o, shown, "");
+      rule->Apply(o, shown, "");
       continue;
     }
-    if (!value && !OptionalValue(*spec)) {
-      if (i + 1 >= argc) throw UsageError(shown + " needs a value (" + spec->Value + ")");
+    if (!value && !OptionalValue(*rule)) {
+      if (i + 1 >= argc) throw UsageError(shown + " needs a value (" + rule->Value + ")");
       value = argv[++i];
     }
-    spec->Apply(o, shown, value.value_or(""));
+    rule->Apply(o, shown, value.value_or(""));
   }
   if (o.Help) return o;
   if (o.Stream) {
