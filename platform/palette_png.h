@@ -25,8 +25,8 @@ using PngCompressor = bool (*)(const std::uint8_t* in, std::size_t rowBytes, std
 // about 2 % smaller), or level 6 for two-colour screens, for pictures with
 // many rows that repeat one two to eight rows up but not the one just above
 // (hatched bars, patterned fills), whose long matches only level 6's search
-// finds, and for mostly empty screens (most rows repeat the one above). Without libdeflate, zlib's
-// run-length strategy.
+// finds, and for mostly empty screens (most rows repeat the one above).
+// Without libdeflate, zlib's run-length strategy.
 bool CompressPngPixels(const std::uint8_t* in, std::size_t rowBytes, std::size_t rowCount,
                        std::vector<std::uint8_t>& out);
 
