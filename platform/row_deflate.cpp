@@ -611,11 +611,11 @@ bool DeflateRows(const std::uint8_t* in, std::size_t rowBytes, std::size_t rowCo
   b.Count = 0;
   Matcher matcher(in, size, rowBytes, search == RowSearch::AlsoRowsFurtherUp, state.Table);
   std::size_t blockStart = 0;
-  auto literal = [&b](std::uint8_t byte) {
+  auto literal = [&](std::uint8_t byte) {
     ++b.LitLenCount[byte];
     b.Items[b.Count++] = byte;
   };
-  auto match = [&b](const Match& m) {
+  auto match = [&](const Match& m) {
     const unsigned ls = LengthSymbolTable[m.Length - MinMatch];
     const unsigned ds = static_cast<unsigned>(DistanceSymbol(m.Distance));
     ++b.LitLenCount[257 + ls];
