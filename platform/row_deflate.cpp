@@ -526,8 +526,9 @@ class Matcher {
     const std::size_t limit = std::min(MaxMatch, size_ - i);
     if (limit < MinMatch) return best;
     const std::uint8_t* here = in_ + i;
+    const std::size_t farthest = std::min(i, Window);
     auto consider = [&](std::size_t distance) {
-      if (distance == 0 || distance > i || distance > Window) return;
+      if (distance - 1 >= farthest) return;  // 0 wraps round
       const std::uint8_t* there = here - distance;
       if (there[best.Length] != here[best.Length]) return;
       const std::size_t len = MatchLength(here, there, limit);
@@ -547,8 +548,9 @@ class Matcher {
       for (std::size_t k = 2; k <= 8 && best.Length < limit; ++k) consider(k * stride_);
     std::array<std::uint32_t, Ways>& bucket = table_[Hash(Load32(here))];
     for (std::size_t k = 0; k < Ways && best.Length < limit; ++k) {
-      const std::size_t distance = i - bucket[k];  // huge when bucket[k] >= i
-      if (distance != stride_ && distance != 1 && distance != last_) consider(distance);
+      // Huge when bucket[k] >= i. One of the places above again fails at
+      // its first byte: where its match ended, or at byte 0.
+      consider(i - bucket[k]);
     }
     for (std::size_t k = Ways - 1; k > 0; --k) bucket[k] = bucket[k - 1];
     bucket[0] = static_cast<std::uint32_t>(i);
