@@ -114,6 +114,6 @@ clean:
 .PHONY: bench-peers
 bench-peers: peer-deps
 	cmake -S . -B $(BENCH_BUILD) -G Ninja $(BENCH_FLAGS) $(CMAKE_FLAGS)
-	cmake --build $(BENCH_BUILD) -j $(JOBS) --target lumaplot_peer measure_process floor_writer \
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target lumaplot_peer lumaplot_peer_shared measure_process floor_writer \
 	  lumaplot_command
 	./bench/peers/run-peers --build $(BENCH_BUILD)

@@ -5,6 +5,9 @@
 // replaced (libpng's simplified API, zlib level 6), so that figures compare as
 // ratios on a busy machine.
 #include <benchmark/benchmark.h>
+#if LUMAPLOT_BENCH_LIBDEFLATE
+#include <libdeflate.h>
+#endif
 #include <png.h>
 #include <unistd.h>
 
@@ -80,10 +83,42 @@ void BM_SaveScreenPng(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveScreenPng)->ArgName("histogram")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// The encoder alone, in memory: 0 the default compressor, 1 zlib's run-length one.
+#if LUMAPLOT_BENCH_LIBDEFLATE
+// libdeflate at the levels that compressed the screens before our own encoder.
+template <int Level>
+bool LibdeflateLevel(const std::uint8_t* in, std::size_t rowBytes, std::size_t rowCount,
+                     std::vector<std::uint8_t>& out) {
+  static libdeflate_compressor* const compressor = libdeflate_alloc_compressor(Level);
+  const std::size_t size = rowBytes * rowCount;
+  const std::size_t start = out.size();
+  out.resize(start + libdeflate_zlib_compress_bound(compressor, size));
+  const std::size_t written =
+      libdeflate_zlib_compress(compressor, in, size, out.data() + start, out.size() - start);
+  out.resize(start + written);
+  return written > 0;
+}
+#endif
+
+// The encoder alone, in memory, with each compressor: 0 the default (our
+// own), 1 zlib's run-length one, 2 and 3 libdeflate at levels 4 and 6.
 void BM_EncodeScreenPng(benchmark::State& state) {
   DrawScreen(PlotScreen(state.range(0)));
-  const PngCompressor compress = state.range(1) == 0 ? CompressPngPixels : CompressPngPixelsZlibRle;
+  PngCompressor compress = CompressPngPixels;
+  switch (state.range(1)) {
+    case 1:
+      compress = CompressPngPixelsZlibRle;
+      break;
+#if LUMAPLOT_BENCH_LIBDEFLATE
+    case 2:
+      compress = LibdeflateLevel<4>;
+      break;
+    case 3:
+      compress = LibdeflateLevel<6>;
+      break;
+#endif
+    default:
+      break;
+  }
   std::vector<std::uint8_t> file;
   for (auto _ : state) {
     if (!EncodeScreenPng(Screen(), file, compress)) state.SkipWithError("encoding failed");
@@ -93,11 +128,12 @@ void BM_EncodeScreenPng(benchmark::State& state) {
   CloseGraphMode();
 }
 BENCHMARK(BM_EncodeScreenPng)
-    ->ArgNames({"histogram", "zlib_rle"})
-    ->Args({0, 0})
-    ->Args({0, 1})
-    ->Args({1, 0})
-    ->Args({1, 1})
+    ->ArgNames({"histogram", "compressor"})
+#if LUMAPLOT_BENCH_LIBDEFLATE
+    ->ArgsProduct({{0, 1}, {0, 1, 2, 3}})
+#else
+    ->ArgsProduct({{0, 1}, {0, 1}})
+#endif
     ->Unit(benchmark::kMicrosecond);
 
 // What the snapshots were written with before: libpng's simplified API, a

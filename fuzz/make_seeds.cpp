@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "lumaplot/platform/framebuffer.h"
 #include "lumaplot/platform/graph.h"
 #include "lumaplot/platform/printer_port.h"
 #include "lumaplot/plot/settings.h"
@@ -91,6 +92,19 @@ void ScreenSeeds() {
     Seed("screen_image_reader", std::string(adapter) + ".scr", bytes);
     fs::remove(file);
   }
+}
+
+// Rows for the screen encoder: the top of the seed picture, a pixel a byte,
+// 640 bytes a row, searched near (the second field 0) and further up (1).
+void RowDeflateSeeds() {
+  StartAdapter("ega");
+  DrawPicture();
+  const Framebuffer& fb = Screen();
+  const std::string top(fb.Pixels.begin(), fb.Pixels.begin() + 40 * fb.Width);
+  const auto rowBytes = static_cast<std::uint16_t>(fb.Width - 1);  // taken as % 1024 + 1
+  Seed("row_deflate", "picture-near", Raw(rowBytes) + std::string(1, '\0') + top);
+  Seed("row_deflate", "picture-further-up", Raw(rowBytes) + std::string(1, '\1') + top);
+  Seed("row_deflate", "short-rows", Raw(std::uint16_t{2}) + std::string(1, '\1') + "abcabcabcaaab");
 }
 
 void TextSeeds() {
@@ -255,6 +269,7 @@ int main(int argc, char** argv) {
   ::setenv("LUMAPLOT_DISPLAY", "headless", 1);
   ::setenv("LUMAPLOT_KEYS", "auto", 1);
   ScreenSeeds();
+  RowDeflateSeeds();
   TextSeeds();
   RunLengthSeeds();
   RangeStringSeeds();

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "lumaplot/platform/replace_file.h"
+#include "lumaplot/platform/row_deflate.h"
 
 #if LUMAPLOT_HAVE_LIBDEFLATE
 #include <libdeflate.h>
@@ -133,29 +134,20 @@ bool CompressPngPixelsZlibRle(const std::uint8_t* in, std::size_t rowBytes, std:
   return ok;
 }
 
-#if LUMAPLOT_HAVE_LIBDEFLATE
 namespace {
 
-struct RowRepeats {
-  std::size_t Above = 0;      // rows equal to the row just above
-  std::size_t FurtherUp = 0;  // rows that differ from it but repeat one 2 to 8 rows up
-};
-
-// How a picture's rows repeat: rows repeating further up are the mark of a
-// fill pattern; a picture most of whose rows repeat the one above is mostly
-// empty. Cheap to find: most rows equal the row above or differ from each
-// candidate within a few bytes.
-RowRepeats CountRowRepeats(const std::uint8_t* rows, std::size_t rowBytes, std::size_t rowCount) {
-  RowRepeats n;
+// Rows that differ from the row above but repeat one 2 to 8 rows up: the
+// mark of a fill pattern, cheap to find (most rows equal the row above or
+// differ from each candidate within a few bytes).
+std::size_t RowsRepeatingFurtherUp(const std::uint8_t* rows, std::size_t rowBytes,
+                                   std::size_t rowCount) {
+  std::size_t n = 0;
   for (std::size_t y = 1; y < rowCount; ++y) {
     const std::uint8_t* row = rows + y * rowBytes;
-    if (std::memcmp(row, row - rowBytes, rowBytes) == 0) {
-      ++n.Above;
-      continue;
-    }
+    if (std::memcmp(row, row - rowBytes, rowBytes) == 0) continue;
     for (std::size_t up = 2; up <= 8 && up <= y; ++up) {
       if (std::memcmp(row, row - up * rowBytes, rowBytes) == 0) {
-        ++n.FurtherUp;
+        ++n;
         break;
       }
     }
@@ -163,44 +155,13 @@ RowRepeats CountRowRepeats(const std::uint8_t* rows, std::size_t rowBytes, std::
   return n;
 }
 
-// Two-colour screens pack eight pixels a byte: a quarter of the bytes, quick
-// to compress even with the longer search, which their small files need to
-// stay within a tenth of the old writer's.
-constexpr std::size_t SmallPicture = 64 * 1024;
-
 }  // namespace
-#endif
 
 bool CompressPngPixels(const std::uint8_t* in, std::size_t rowBytes, std::size_t rowCount,
                        std::vector<std::uint8_t>& out) {
-#if LUMAPLOT_HAVE_LIBDEFLATE
-  // Each made once, when first needed, and kept for the life of the process:
-  // a compressor maps some hundred kilobytes of tables, which the system takes
-  // back at exit at less cost than an unmapping of its own.
-  libdeflate_compressor* compressor = nullptr;
-  const std::size_t size = rowBytes * rowCount;
-  const RowRepeats repeats = CountRowRepeats(in, rowBytes, rowCount);
-  // Level 6 where level 4's files grow past a tenth over the old writer's:
-  // small two-colour screens, patterned fills, and mostly empty screens,
-  // whose few marks are all their file holds (their long runs keep level 6
-  // about as quick as level 4 there).
-  if (size < SmallPicture || repeats.FurtherUp * 16 > rowCount || repeats.Above * 2 > rowCount) {
-    static libdeflate_compressor* const level6 = libdeflate_alloc_compressor(6);
-    compressor = level6;
-  } else {
-    static libdeflate_compressor* const level4 = libdeflate_alloc_compressor(4);
-    compressor = level4;
-  }
-  if (compressor == nullptr) return false;
-  const std::size_t bound = libdeflate_zlib_compress_bound(compressor, size);
-  static Scratch compressed;
-  std::uint8_t* const buffer = compressed.Get(bound);
-  const std::size_t written = libdeflate_zlib_compress(compressor, in, size, buffer, bound);
-  out.insert(out.end(), buffer, buffer + written);
-  return written > 0;
-#else
-  return CompressPngPixelsZlibRle(in, rowBytes, rowCount, out);
-#endif
+  const bool patterned = RowsRepeatingFurtherUp(in, rowBytes, rowCount) * 16 > rowCount;
+  return DeflateRows(in, rowBytes, rowCount, out,
+                     patterned ? RowSearch::AlsoRowsFurtherUp : RowSearch::Near);
 }
 
 bool EncodeScreenPng(const Framebuffer& fb, std::vector<std::uint8_t>& out,

@@ -1,8 +1,8 @@
 // The screen as a PNG file: a palette picture of the adapter's 16 or 2
 // colours, straight from the colour indices (4 or 1 bits a pixel, no filter),
-// its chunks built here and its pixels compressed by libdeflate where the
-// build has it, else by zlib's run-length strategy. The snapshots of the
-// headless display and SaveScreenPng both come from here.
+// its chunks built here and its pixels compressed by our own deflate for
+// screen rows. The snapshots of the headless display and SaveScreenPng both
+// come from here.
 #pragma once
 
 #include <cstddef>
@@ -19,14 +19,10 @@ namespace lumaplot {
 using PngCompressor = bool (*)(const std::uint8_t* in, std::size_t rowBytes, std::size_t rowCount,
                                std::vector<std::uint8_t>& out);
 
-// libdeflate, when the build has it, at the fastest level whose files stay
-// within a tenth of the old writer's (zlib level 6) on plot screens: level 4
-// (greedy matching; level 5's lazy matching costs a fifth more time for files
-// about 2 % smaller), or level 6 for two-colour screens, for pictures with
-// many rows that repeat one two to eight rows up but not the one just above
-// (hatched bars, patterned fills), whose long matches only level 6's search
-// finds, and for mostly empty screens (most rows repeat the one above).
-// Without libdeflate, zlib's run-length strategy.
+// Our own deflate for screen rows (row_deflate.h), which also searches two to
+// eight rows up in pictures with many rows that repeat one there but not the
+// one just above (hatched bars, patterned fills). Its files stay within a
+// tenth of the old writer's (zlib level 6) on every plot screen.
 bool CompressPngPixels(const std::uint8_t* in, std::size_t rowBytes, std::size_t rowCount,
                        std::vector<std::uint8_t>& out);
 

@@ -1,6 +1,7 @@
 #include "lumaplot/platform/sdl_library.h"
 
 #include <dlfcn.h>
+#include <sys/auxv.h>
 
 namespace lumaplot::display {
 namespace {
@@ -23,6 +24,12 @@ bool Resolve(void* handle, const char* name, Function& pointer, std::string& pro
 
 LoadResult Load() {
   LoadResult result;
+  // A program linked fully static has no dynamic loader (the kernel names
+  // none): a library loaded into it would bring a second C library along.
+  if (getauxval(AT_BASE) == 0) {
+    result.Problem = "the program is linked statically";
+    return result;
+  }
   // Kept for the life of the process: SDL's own threads and handlers may
   // outlive any window.
   void* handle = dlopen(SdlName, RTLD_NOW | RTLD_LOCAL);

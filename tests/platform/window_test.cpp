@@ -434,6 +434,23 @@ TEST_F(RealWindow, ARunWithAWindowLoadsSdl2ThenAndOnlyThen) {
   EXPECT_TRUE(loaded) << result.Stdout;
 }
 
+// A program linked fully static has no dynamic loader to bring SDL2 in: with
+// a display there, auto says why it runs headless, and nothing is loaded.
+TEST_F(RealWindow, AStaticallyLinkedProgramRunsHeadlessAndSaysWhy) {
+#ifndef LUMAPLOT_STATIC_DISPLAY_PROBE
+  GTEST_SKIP() << "this build links no program fully static";
+#else
+  const auto result = testing::RunProgram(
+      LUMAPLOT_STATIC_DISPLAY_PROBE, {},
+      {"DISPLAY=" + display_, "LUMAPLOT_DISPLAY=auto", "LUMAPLOT_KEYS=Enter"}, "", 20);
+  ASSERT_EQ(result.ExitStatus, 0) << result.Stdout << result.Stderr;
+  EXPECT_EQ(result.Stdout, "display headless\n");  // no shared object, linked or loaded
+  EXPECT_EQ(result.Stderr,
+            "LUMAPLOT_DISPLAY=auto: no window (SDL2 cannot be loaded: the program is linked "
+            "statically): running headless\n");
+#endif
+}
+
 // [SECTION] The window under faults: each ends the program by itself, within
 // a bounded wait, with its exit status and what it says.
 
