@@ -14,8 +14,8 @@ using namespace lumaplot;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::InputReader in(data, size);
   const std::size_t rowBytes = in.Take<std::uint16_t>() % 1024 + 1;
-  const RowSearch search = in.Take<std::uint8_t>() % 2 == 0 ? RowSearch::Near
-                                                             : RowSearch::AlsoRowsFurtherUp;
+  const RowSearch search =
+      in.Take<std::uint8_t>() % 2 == 0 ? RowSearch::Near : RowSearch::AlsoRowsFurtherUp;
   const std::string rest = in.Rest();
   const std::size_t rowCount = rest.size() / rowBytes;
   const std::vector<std::uint8_t> rows(rest.begin(),
