@@ -7,6 +7,10 @@
 #include <cstring>
 #include <memory>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "lumaplot/platform/replace_file.h"
 #include "lumaplot/platform/row_deflate.h"
 
@@ -58,6 +62,21 @@ void PackRow(const std::uint8_t* pixels, int width, std::uint8_t* row) {
   const int whole = width / PerByte;
   if constexpr (Depth == 4) {  // the 16-colour adapters
     int i = 0;
+#if defined(__SSE2__)
+    // Thirty-two pixels a step: in each 16-bit lane the pair's first index
+    // moves up a nibble and the second down a byte, and the lanes of two
+    // registers close up into sixteen bytes.
+    const __m128i low = _mm_set1_epi16(0x000F);
+    for (; i + 16 <= whole; i += 16) {
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + 2 * i));
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + 2 * i + 16));
+      const __m128i pa = _mm_or_si128(_mm_slli_epi16(_mm_and_si128(a, low), 4),
+                                      _mm_and_si128(_mm_srli_epi16(a, 8), low));
+      const __m128i pb = _mm_or_si128(_mm_slli_epi16(_mm_and_si128(b, low), 4),
+                                      _mm_and_si128(_mm_srli_epi16(b, 8), low));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), _mm_packus_epi16(pa, pb));
+    }
+#endif
     if constexpr (std::endian::native == std::endian::little) {
       // Eight pixels a word (the compiler does not vectorise the byte loop at
       // -O2): each pair of indices becomes one byte in its 16-bit lane, and the

@@ -63,10 +63,10 @@ TEST(EncodeScreenPng, EveryPixelDecodesToItsColour) {
   struct Size {
     int Width, Height, MaxColor;
   };
-  // 16 colours: 4 bits a pixel (eight at a time, then the rest of the row);
-  // 2 colours: 1 bit. Odd widths end a row in a part-filled byte.
-  const Size sizes[] = {{640, 350, 15}, {7, 5, 15},    {1, 1, 15},
-                        {29, 4, 15},    {720, 348, 1}, {13, 3, 1}};
+  // 16 colours: 4 bits a pixel (32 at a time, then eight, then the rest of
+  // the row); 2 colours: 1 bit. Odd widths end a row in a part-filled byte.
+  const Size sizes[] = {{640, 350, 15}, {7, 5, 15},    {1, 1, 15}, {29, 4, 15},
+                        {77, 6, 15},    {720, 348, 1}, {13, 3, 1}};
   const EncoderCase encoders[] = {{"default", CompressPngPixels},
                                   {"zlib run-length", CompressPngPixelsZlibRle}};
   for (const EncoderCase& e : encoders) {
