@@ -5,7 +5,6 @@
 #include <array>
 #include <bit>
 #include <cstring>
-#include <memory>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -13,6 +12,7 @@
 
 #include "lumaplot/platform/replace_file.h"
 #include "lumaplot/platform/row_deflate.h"
+#include "lumaplot/platform/scratch.h"
 
 #if LUMAPLOT_HAVE_LIBDEFLATE
 #include <libdeflate.h>
@@ -67,14 +67,14 @@ void PackRow(const std::uint8_t* pixels, int width, std::uint8_t* row) {
     // moves up a nibble and the second down a byte, and the lanes of two
     // registers close up into sixteen bytes.
     const __m128i low = _mm_set1_epi16(0x000F);
+    const auto pairs = [low](__m128i v) {
+      return _mm_or_si128(_mm_slli_epi16(_mm_and_si128(v, low), 4),
+                          _mm_and_si128(_mm_srli_epi16(v, 8), low));
+    };
     for (; i + 16 <= whole; i += 16) {
       const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + 2 * i));
       const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + 2 * i + 16));
-      const __m128i pa = _mm_or_si128(_mm_slli_epi16(_mm_and_si128(a, low), 4),
-                                      _mm_and_si128(_mm_srli_epi16(a, 8), low));
-      const __m128i pb = _mm_or_si128(_mm_slli_epi16(_mm_and_si128(b, low), 4),
-                                      _mm_and_si128(_mm_srli_epi16(b, 8), low));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), _mm_packus_epi16(pa, pb));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), _mm_packus_epi16(pairs(a), pairs(b)));
     }
 #endif
     if constexpr (std::endian::native == std::endian::little) {
@@ -108,24 +108,6 @@ void PackRow(const std::uint8_t* pixels, int width, std::uint8_t* row) {
     row[whole] = static_cast<std::uint8_t>(v);
   }
 }
-
-// Memory kept from one picture to the next and never cleared: every byte is
-// written before it is read, so neither a first touch of all of it nor a fill
-// with zeros is needed.
-class Scratch {
- public:
-  std::uint8_t* Get(std::size_t n) {
-    if (n > size_) {
-      data_.reset(new std::uint8_t[n]);
-      size_ = n;
-    }
-    return data_.get();
-  }
-
- private:
-  std::unique_ptr<std::uint8_t[]> data_;
-  std::size_t size_ = 0;
-};
 
 int BitDepthFor(int colors) {
   if (colors <= 2) return 1;

@@ -12,11 +12,12 @@
 #include <array>
 #include <bit>
 #include <cstring>
-#include <memory>
 
 #if LUMAPLOT_HAVE_LIBDEFLATE
 #include <libdeflate.h>
 #endif
+
+#include "lumaplot/platform/scratch.h"
 
 namespace lumaplot {
 namespace {
@@ -596,13 +597,8 @@ bool DeflateRows(const std::uint8_t* in, std::size_t rowBytes, std::size_t rowCo
   // every block but the last holds BlockItems - 1 symbols of a byte or more.
   const std::size_t blocks = size / (BlockItems - 1) + 1;
   const std::size_t bound = 2 + size + 5 * (size / StoredMax + blocks) + 1 + 4 + 8;
-  static std::unique_ptr<std::uint8_t[]> buffer;  // kept, and never cleared
-  static std::size_t capacity = 0;
-  if (bound > capacity) {
-    buffer.reset(new std::uint8_t[bound]);
-    capacity = bound;
-  }
-  std::uint8_t* const head = buffer.get();
+  static Scratch buffer;  // kept, and never cleared
+  std::uint8_t* const head = buffer.Get(bound);
   head[0] = 0x78;  // deflate, 32 KB window
   head[1] = 0x5E;  // "fast" compression, and (0x785E % 31) == 0
   BitWriter w(head + 2);
